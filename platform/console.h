@@ -1,0 +1,93 @@
+// Keyboard, clock, random numbers, mouse, console and text files: the runtime services the
+// programs use besides graphics.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/real.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+// ---- Keyboard ------------------------------------------------------------------------------
+// One queue of keys, fed by the terminal (raw, no echo), by standard input when it is not a
+// terminal, and by the graphics window. Function and cursor keys arrive as character 0 followed
+// by their scan code.
+bool KeyPressed();  // a key waits; it is not removed
+char ReadKey();     // removes and returns the next key's character, waiting for one
+
+// ---- Clock ---------------------------------------------------------------------------------
+void Delay(unsigned milliseconds);
+// Local time of day.
+void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
+             std::uint16_t& hundredths);
+
+// ---- Random numbers --------------------------------------------------------------------------
+// Seed = seed * 134775813 + 1 (mod 2^32); result (seed div 65536) mod n. The seed starts at 0.
+std::uint16_t Random(std::uint16_t n);
+// Seed high half = second * 256 + hundredths, low half = hour * 256 + minute.
+void Randomize();
+std::uint32_t& RandSeed();
+
+// ---- Mouse ---------------------------------------------------------------------------------
+struct MouseCell {
+  std::int16_t X = 0;  // column 0..79
+  std::int16_t Y = 0;  // row 0..24
+};
+void InitEvents();               // mouse tracking starts
+void HideMouse();                // the desktop's pointer is hidden over the window
+std::uint16_t MouseButtons();    // bits: 1 left, 2 right, 4 middle; 0 without a mouse
+MouseCell MouseWhere();          // the mouse position in 8 x 8 cells; (0, 0) without a mouse
+// The program's one mouse setting: where it draws the centre of its own pointer for a cell
+// (centre = origin + cell * step, in screen pixels). The window then maps the spot the person
+// points at to the cell whose drawn pointer lies nearest to it. Without it, cells are the
+// pointer's position on a 640 x 200 text screen divided by 8.
+void SetMousePointerGeometry(int originX, int originY, int stepX, int stepY);
+
+// ---- Console and text files ------------------------------------------------------------------
+// Text files share one pending-failure state with the console: after a failed open, a bad
+// number or a failed write, every text operation does nothing, reads yield 0 or "" and AtEnd
+// yields false; nothing clears it. Lines written to files end with bytes 13, 10 (the console
+// uses the terminal's own line end); reading accepts 13, 10 and a lone 10.
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+
+  struct State;
+  State& Get() const { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+TextFile& Input();   // the console's input: the standard input
+TextFile& Output();  // the console's output: the standard output
+
+// An empty name means the standard output (Rewrite) or the standard input (Reset).
+void Rewrite(TextFile& file, const std::string& name);  // create for writing, emptied if it exists
+void Reset(TextFile& file, const std::string& name);    // open for reading
+void Close(TextFile& file);
+
+void Write(TextFile& file, std::string_view text);
+void WriteLine(TextFile& file, std::string_view text = {});
+
+std::string ReadLine(TextFile& file);     // up to 255 characters; the line end is consumed
+// Skips blanks and line ends (every character of code 32 or below but 26), then takes the run
+// of characters above 32 as the number. At the end of the data, or at code 26, yields 0
+// without failure. A run that is not a number leaves the pending failure.
+real ReadReal(TextFile& file);
+std::int32_t ReadInteger(TextFile& file);  // as ReadReal, for a whole number
+void SkipLine(TextFile& file);            // the rest of the line and its line end
+bool AtEnd(TextFile& file);               // at the end of the data or at code 26
+
+// The pending failure, and why it came (for the programs' own error messages).
+bool IoFailed();
+std::string IoFailureReason();
+
+}  // namespace platform

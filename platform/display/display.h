@@ -1,0 +1,60 @@
+// Where the screen is shown. Two backends behind one small interface, chosen once at start-up:
+// the window (SDL2, the default) and the off-screen display (BGI_DISPLAY=headless). The
+// graphics device draws into a Screen and knows nothing of either.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+
+// The pixels of the open graphics screen: one byte per pixel, colour 0 to 15, row by row.
+// The program's thread writes them; a window's thread reads them to present, unlocked (a torn
+// frame is repainted on the next refresh).
+struct Screen {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+  // Counts drawing operations; polls use it to tell a waiting program from a drawing one.
+  std::atomic<std::uint64_t> DrawingCounter{0};
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Runs the program's whole life. The off-screen display calls it at once; the window runs it
+  // on a thread of its own and keeps the main thread for its event loop. Returns its exit code.
+  virtual int Run(const std::function<int()>& program) = 0;
+
+  // From the program's thread. Shows the screen (title names the program); false, with the
+  // reason, when no display can be opened.
+  virtual bool Open(Screen& screen, const std::string& title, std::string& whyNot) = 0;
+  virtual void Close() = 0;
+
+  // From the program's thread, at every poll: lets the display pass on input.
+  virtual void Poll() = 0;
+  // From the program's thread: Delay(ms) while the screen is open; the screen is on show meanwhile.
+  virtual void Pause(unsigned milliseconds) = 0;
+  // Whether the mouse is real (the off-screen display has none).
+  virtual bool HasMouse() const = 0;
+  virtual void HidePointer() = 0;
+};
+
+// The display chosen by BGI_DISPLAY ("headless" for the off-screen one), made on first use.
+Display& CurrentDisplay();
+// For tests: use this display from now on (nullptr: back to the environment's choice).
+void OverrideDisplay(Display* display);
+
+Display& OffscreenDisplay();
+Display& WindowDisplay();
+
+// Writes the screen as a PNG in the 16-colour palette, one image pixel per screen pixel.
+bool WritePng(const Screen& screen, const std::string& path, std::string& whyNot);
+// The 16 colours of the EGA/VGA palette as 0xRRGGBB.
+extern const std::uint32_t Palette[16];
+
+}  // namespace platform::display

@@ -1,0 +1,86 @@
+// Halt, the runtime-error stop, exit hooks and GetMem.
+#include "platform/runtime.h"
+#include "platform/runtime_internal.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace platform {
+namespace {
+
+thread_local const char* currentRoutine = nullptr;
+const char* programName = "program";
+
+std::mutex hookMutex;
+std::vector<void (*)()>& Hooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void Halt(int exitCode) {
+  ProgramStop stop;
+  stop.ExitCode = exitCode;
+  throw stop;
+}
+
+void RunError(int code) {
+  ProgramStop stop;
+  stop.ExitCode = code;
+  const char* where = currentRoutine != nullptr ? currentRoutine : programName;
+  stop.Message = "Runtime error " + std::to_string(code) + " at " + where + ".";
+  throw stop;
+}
+
+RoutineName::RoutineName(const char* name) noexcept : previous_(currentRoutine) {
+  currentRoutine = name;
+}
+
+RoutineName::~RoutineName() { currentRoutine = previous_; }
+
+const char* CurrentRoutineName() noexcept { return currentRoutine; }
+
+const char* ProgramName() noexcept { return programName; }
+
+namespace detail {
+// Set by RunProgram.
+void SetProgramName(const char* name) noexcept { programName = name; }
+
+// Runs every exit hook once, newest first; safe to call more than once.
+void RunExitHooks() {
+  std::vector<void (*)()> hooks;
+  {
+    std::lock_guard lock(hookMutex);
+    hooks.swap(Hooks());
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+}
+}  // namespace detail
+
+void AddExitHook(void (*hook)()) {
+  std::lock_guard lock(hookMutex);
+  for (auto existing : Hooks())
+    if (existing == hook) return;
+  Hooks().push_back(hook);
+}
+
+void ExitNow(int exitCode) {
+  detail::RunExitHooks();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(exitCode);
+}
+
+void* GetMem(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) RunError(203);
+  return block;
+}
+
+}  // namespace platform

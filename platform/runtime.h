@@ -1,0 +1,56 @@
+// Stopping the program: Halt, the runtime-error stop, and the entry that turns both into an
+// exit code.
+//
+// NOTE: a stop unwinds to RunProgram as an exception (never exit() deep in the code), so tests
+// can run a routine to its stop and look at what it printed and which code it chose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Thrown by Halt and RunError; RunProgram catches it.
+struct ProgramStop {
+  int ExitCode = 0;
+  std::string Message;  // the line written to standard error, empty for Halt
+};
+
+[[noreturn]] void Halt(int exitCode);
+// Stops with "Runtime error <code> at <location>." on standard error and <code> as exit status.
+// The location is the innermost RoutineName in force, else the program's name.
+[[noreturn]] void RunError(int code);
+
+// Names the routine that is running, for the location of a runtime error. Cheap: one
+// thread-local pointer saved and restored.
+class RoutineName {
+ public:
+  explicit RoutineName(const char* name) noexcept;
+  ~RoutineName();
+  RoutineName(const RoutineName&) = delete;
+  RoutineName& operator=(const RoutineName&) = delete;
+
+ private:
+  const char* previous_;
+};
+const char* CurrentRoutineName() noexcept;
+
+// The whole life of a program: starts the platform services (the display chosen by BGI_DISPLAY,
+// the terminal, signal handling), runs the body, and turns its end into an exit code: 0 when it
+// returns, the code of a Halt, the runtime error's code after writing its line. The terminal's
+// own mode comes back on every way out, and an open graphics screen is snapshot when BGI_SNAPSHOT
+// is set. main() of every program is `return platform::RunProgram("name", Body);`.
+int RunProgram(const char* programName, void (*body)());
+const char* ProgramName() noexcept;
+
+// Ends the process at once from any thread (the window closed, a signal): runs the exit hooks
+// (terminal restored, snapshot written) and exits with this code.
+[[noreturn]] void ExitNow(int exitCode);
+
+// Hooks run once, in reverse order of registration, on every way out of the program.
+void AddExitHook(void (*hook)());
+
+// Memory that lives to the end of the run; stops with runtime error 203 when there is none.
+void* GetMem(std::size_t size);
+
+}  // namespace platform
