@@ -15,8 +15,19 @@ void SetMouseState(std::uint16_t buttons, std::int16_t column, std::int16_t row)
 void NotifyInput();
 
 // Polling loops call this on every poll with the graphics screen's drawing counter; when polls
-// repeat with nothing drawn and no input, it waits briefly (at most about 1 ms) for input
+// repeat with nothing drawn and no input, it waits briefly (1 ms, a few ms after a long idle) for input
 // instead of spinning, so a waiting program costs almost nothing and still sees input in time.
 void IdlePoll(std::uint64_t drawingCounter);
+
+// The program's pointer geometry from SetMousePointerGeometry, for the window's mapping of the
+// spot pointed at to a cell. Set is false until the program gives one.
+struct PointerGeometrySetting {
+  bool Set = false;
+  int OriginX = 0;
+  int OriginY = 0;
+  int StepX = 8;
+  int StepY = 8;
+};
+PointerGeometrySetting PointerGeometry();
 
 }  // namespace platform::input

@@ -1,0 +1,62 @@
+// Between the parts of the console services: the console's streams (with their capture for
+// tests), the console's input bytes shared by line reading and the keyboard, the key queue, the
+// poll hook, the manual clock and the reset of each part.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// ---- Console output (console_streams.cpp) ---------------------------------------------------
+void ConsoleWrite(std::string_view text);  // standard output, or the capture
+void ErrorWrite(std::string_view text);    // standard error (standard output flushed first)
+void FlushConsole();
+// Output and error text collected instead of written (on), or written to the streams (off).
+void CaptureConsoleOutput(bool on);
+std::string TakeCapturedOutput();
+std::string TakeCapturedErrors();
+
+// ---- Console input (input.cpp) --------------------------------------------------------------
+// The console's input bytes: the standard input, or a text set by a test. Line and number
+// reading take them from the head; a key poll moves what has arrived into the key queue.
+// Waits for a byte; -1 at the end of the data.
+int ConsolePeekByte();
+void ConsoleTakeByte();
+// Console input from this text, then the end of the data; the standard streams are not used.
+void UseCapturedConsole(std::string input);
+// The process's own standard streams again (a child process in a test).
+void UseProcessConsole();
+bool ConsoleCaptured();
+
+// ---- Key queue (input.cpp) ------------------------------------------------------------------
+// Moves the console bytes that have arrived into the key queue (raw terminal keys decoded).
+void PumpConsoleKeys();
+bool KeyWaiting();
+std::optional<char> TakeKey();
+// Waits until new input arrives or the time is up.
+void WaitForInput(unsigned milliseconds);
+void ResetInput();  // no keys, no pending bytes, no hook
+
+// ---- Poll hook (input.cpp) ------------------------------------------------------------------
+void SetPollHook(std::function<void()> hook);
+bool HasPollHook();
+void RunPollHook();
+
+// ---- Mouse (mouse.cpp) ----------------------------------------------------------------------
+void ResetMouse();
+
+// ---- Clock (clock.cpp) ----------------------------------------------------------------------
+void UseManualClock(std::uint64_t millisecondsSinceMidnight);
+void UseSystemClock();
+void AdvanceManualClock(std::uint64_t milliseconds);
+std::uint64_t ManualClockMilliseconds();
+
+// ---- Text files (text_file.cpp) -------------------------------------------------------------
+// No pending failure; Input() and Output() on the console again.
+void ResetTextFiles();
+
+}  // namespace platform::detail

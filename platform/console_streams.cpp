@@ -1,0 +1,81 @@
+// The console's output streams: standard output for console text, standard error for error
+// lines, or both collected in memory while a test captures them.
+#include "platform/console_internal.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace platform::detail {
+namespace {
+
+struct Streams {
+  std::mutex Mutex;
+  bool Captured = false;
+  std::string Output;
+  std::string Errors;
+};
+
+Streams& TheStreams() {
+  // NOTE: never destroyed, so that a line written while the process ends still has somewhere
+  // to go.
+  static Streams* streams = new Streams;
+  return *streams;
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  if (s.Captured) {
+    s.Output.append(text);
+    return;
+  }
+  // NOTE: flushed at once, since prompts end without a line end and the answer is read next.
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void ErrorWrite(std::string_view text) {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  if (s.Captured) {
+    s.Errors.append(text);
+    return;
+  }
+  std::fflush(stdout);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void FlushConsole() {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  if (!s.Captured) std::fflush(stdout);
+}
+
+void CaptureConsoleOutput(bool on) {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  s.Captured = on;
+  s.Output.clear();
+  s.Errors.clear();
+}
+
+std::string TakeCapturedOutput() {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  std::string text;
+  text.swap(s.Output);
+  return text;
+}
+
+std::string TakeCapturedErrors() {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  std::string text;
+  text.swap(s.Errors);
+  return text;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,27 @@
+// The window's keyboard and mouse events passed on to the program's key queue and mouse state,
+// on the main thread, as a keyboard interrupt and a mouse driver's callback would.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+
+#include "platform/display/key_mapping.h"
+#include "platform/display/window_view.h"
+
+namespace platform::display {
+
+struct WindowInput {
+  KeyTranslator Keys;
+  std::uint16_t Buttons = 0;  // the driver's bits: 1 left, 2 right, 4 middle
+  int LastX = 0;              // the mouse's last window position
+  int LastY = 0;
+  bool Reported = false;
+  std::uint16_t ReportedButtons = 0;
+  Cell ReportedCell;
+};
+
+// Passes on a key, text or mouse event; other events are left alone.
+void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view);
+
+}  // namespace platform::display

@@ -1,0 +1,98 @@
+// The window's geometry: the 4:3 picture, its default size, the crisp prescale, and the mouse's
+// window position to screen pixel to text cell.
+#include "platform/display/window_layout.h"
+
+#include <SDL2/SDL_mouse.h>
+
+#include <algorithm>
+
+namespace platform::display {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+// NOTE: the largest prescale keeps the enlarged picture inside the texture sizes every
+// renderer offers (640 x 16 and 480 x 16 are below 16384).
+constexpr int kMaxPrescale = 16;
+
+// Division rounding towards minus infinity, for positions left of or above the picture.
+int FloorDiv(long long numerator, long long denominator) {
+  long long quotient = numerator / denominator;
+  if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
+  return static_cast<int>(quotient);
+}
+
+// The cell whose centre origin + cell * step lies nearest to position; halves go up.
+int NearestCell(int position, int origin, int step, int last) {
+  const int cell = FloorDiv(2LL * (position - origin) + step, 2LL * step);
+  return std::clamp(cell, 0, last);
+}
+
+}  // namespace
+
+Rect FitScreenShape(int areaWidth, int areaHeight) {
+  Rect shown;
+  if (areaWidth <= 0 || areaHeight <= 0) return shown;
+  if (static_cast<long long>(areaWidth) * 3 > static_cast<long long>(areaHeight) * 4) {
+    shown.Height = areaHeight;
+    shown.Width = static_cast<int>((static_cast<long long>(areaHeight) * 4 + 1) / 3);
+  } else {
+    shown.Width = areaWidth;
+    shown.Height = static_cast<int>((static_cast<long long>(areaWidth) * 3 + 2) / 4);
+  }
+  shown.Width = std::min(shown.Width, areaWidth);
+  shown.Height = std::min(shown.Height, areaHeight);
+  shown.X = (areaWidth - shown.Width) / 2;
+  shown.Y = (areaHeight - shown.Height) / 2;
+  return shown;
+}
+
+Size DefaultWindowSize(int desktopWidth, int desktopHeight) {
+  int height = 720;
+  if (desktopWidth > 0 && desktopHeight > 0) {
+    // Room for the desktop's panels and the window's frame.
+    const int byHeight = desktopHeight * 85 / 100;
+    const int byWidth = desktopWidth * 90 / 100 * 3 / 4;
+    height = std::min({height, byHeight, byWidth});
+  }
+  height = std::max(height, 240);
+  height -= height % 3;
+  return {height * 4 / 3, height};
+}
+
+Size PrescaleFactor(int screenWidth, int screenHeight, int shownWidth, int shownHeight) {
+  auto factor = [](int from, int to) {
+    if (from <= 0 || to <= from) return 1;
+    return std::min((to + from - 1) / from, kMaxPrescale);
+  };
+  return {factor(screenWidth, shownWidth), factor(screenHeight, shownHeight)};
+}
+
+PixelPosition ScreenPixelAt(const Rect& shown, int screenWidth, int screenHeight, int windowX,
+                            int windowY) {
+  if (shown.Width <= 0 || shown.Height <= 0 || screenWidth <= 0 || screenHeight <= 0) return {};
+  const int x = FloorDiv(static_cast<long long>(windowX - shown.X) * screenWidth, shown.Width);
+  const int y = FloorDiv(static_cast<long long>(windowY - shown.Y) * screenHeight, shown.Height);
+  return {std::clamp(x, 0, screenWidth - 1), std::clamp(y, 0, screenHeight - 1)};
+}
+
+Cell CellAtPixel(PixelPosition pixel, int screenWidth, int screenHeight,
+                 const PointerLayout& layout) {
+  if (layout.Set && layout.StepX > 0 && layout.StepY > 0)
+    return {NearestCell(pixel.X, layout.OriginX, layout.StepX, kColumns - 1),
+            NearestCell(pixel.Y, layout.OriginY, layout.StepY, kRows - 1)};
+  if (screenWidth <= 0 || screenHeight <= 0) return {};
+  const int column = pixel.X * 640 / screenWidth / 8;
+  const int row = pixel.Y * 200 / screenHeight / 8;
+  return {std::clamp(column, 0, kColumns - 1), std::clamp(row, 0, kRows - 1)};
+}
+
+std::uint16_t DriverButtons(std::uint32_t sdlButtonMask) {
+  std::uint16_t buttons = 0;
+  if (sdlButtonMask & SDL_BUTTON_LMASK) buttons |= 1;
+  if (sdlButtonMask & SDL_BUTTON_RMASK) buttons |= 2;
+  if (sdlButtonMask & SDL_BUTTON_MMASK) buttons |= 4;
+  return buttons;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,206 @@
+// The drawing primitives: pixels, lines, circles, bars and 3-D bars, and clearing the screen.
+// All of them clip to the screen pixel by pixel, so a clipped figure keeps exactly the pixels
+// the unclipped one has on the screen.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/graphics.h"
+#include "platform/graphics_device.h"
+
+namespace platform {
+namespace detail {
+
+void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color,
+              bool xorMode) {
+  int dx = std::abs(x2 - x1);
+  int dy = -std::abs(y2 - y1);
+  int stepX = x1 < x2 ? 1 : -1;
+  int stepY = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < screen.Width && y < screen.Height) {
+      std::uint8_t& pixel = screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x];
+      pixel = xorMode ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
+    }
+    if (x == x2 && y == y2) break;
+    int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Graphics;
+
+// The fill patterns 2 to 11, 8 rows of 8 pixels (bit 7 leftmost); a set bit takes the fill
+// colour, a clear one colour 0.
+constexpr std::uint8_t FillPatterns[12][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},                                   // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},           // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},           // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},           // thin slashes
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},           // thick slashes
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},           // thick backslashes
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},           // thin backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},           // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},           // cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},           // interleave
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},           // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},           // close dots
+};
+
+// The vertical radius of a circle: on 640 x 350 (shown at 4:3) the pixels are 480 / 350 times
+// as tall as wide, so the radius in rows is shorter by that much.
+int VerticalRadius(const display::Screen& screen, int radius) {
+  long long rows = static_cast<long long>(radius) * screen.Height * 4;
+  long long columns = static_cast<long long>(screen.Width) * 3;
+  return static_cast<int>((2 * rows + columns) / (2 * columns));
+}
+
+void PlotFour(display::Screen& screen, int cx, int cy, int x, int y, std::uint8_t color) {
+  detail::Plot(screen, cx + x, cy + y, color);
+  detail::Plot(screen, cx - x, cy + y, color);
+  detail::Plot(screen, cx + x, cy - y, color);
+  detail::Plot(screen, cx - x, cy - y, color);
+}
+
+// The midpoint ellipse: the first region steps x while the slope is below 1, the second y.
+void PlotEllipse(display::Screen& screen, int cx, int cy, int rx, int ry, std::uint8_t color) {
+  if (ry == 0 || rx == 0) {
+    detail::PlotLine(screen, cx - rx, cy - ry, cx + rx, cy + ry, color);
+    return;
+  }
+  using Wide = __int128;
+  const Wide rx2 = static_cast<Wide>(rx) * rx;
+  const Wide ry2 = static_cast<Wide>(ry) * ry;
+  int x = 0;
+  int y = ry;
+  Wide dx = 0;
+  Wide dy = 2 * rx2 * y;
+  // Decision values times 4, to stay whole.
+  Wide p = 4 * ry2 - 4 * rx2 * ry + rx2;
+  while (dx < dy) {
+    PlotFour(screen, cx, cy, x, y, color);
+    ++x;
+    dx += 2 * ry2;
+    if (p < 0) {
+      p += 4 * (dx + ry2);
+    } else {
+      --y;
+      dy -= 2 * rx2;
+      p += 4 * (dx - dy + ry2);
+    }
+  }
+  p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  while (y >= 0) {
+    PlotFour(screen, cx, cy, x, y, color);
+    --y;
+    dy -= 2 * rx2;
+    if (p > 0) {
+      p += 4 * (rx2 - dy);
+    } else {
+      ++x;
+      dx += 2 * ry2;
+      p += 4 * (dx - dy + rx2);
+    }
+  }
+}
+
+void FillRectangle(display::Screen& screen, int x1, int y1, int x2, int y2) {
+  const detail::GraphicsState& g = Graphics();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, screen.Width - 1);
+  y2 = std::min(y2, screen.Height - 1);
+  const std::uint8_t* pattern = FillPatterns[g.FillPattern];
+  for (int y = y1; y <= y2; ++y) {
+    std::uint8_t* row = &screen.Pixels[static_cast<std::size_t>(y) * screen.Width];
+    for (int x = x1; x <= x2; ++x)
+      row[x] = (pattern[y & 7] & (0x80 >> (x & 7))) ? g.FillColor : 0;
+  }
+}
+
+}  // namespace
+
+void ClearViewPort() {
+  display::Screen& screen = detail::OpenScreen();
+  std::fill(screen.Pixels.begin(), screen.Pixels.end(), 0);
+  Graphics().X = 0;
+  Graphics().Y = 0;
+  detail::CountDrawing();
+}
+
+void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t color) {
+  display::Screen& screen = detail::OpenScreen();
+  detail::Plot(screen, x, y, detail::DeviceColor(color));
+  detail::CountDrawing();
+}
+
+std::uint16_t GetPixel(std::int16_t x, std::int16_t y) {
+  const display::Screen& screen = detail::OpenScreen();
+  if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height) return 0;
+  return screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x];
+}
+
+void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  display::Screen& screen = detail::OpenScreen();
+  detail::PlotLine(screen, x1, y1, x2, y2, Graphics().Color, Graphics().WriteMode == XorPut);
+  detail::CountDrawing();
+}
+
+void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {
+  display::Screen& screen = detail::OpenScreen();
+  PlotEllipse(screen, x, y, radius, VerticalRadius(screen, radius), Graphics().Color);
+  detail::CountDrawing();
+}
+
+void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  display::Screen& screen = detail::OpenScreen();
+  FillRectangle(screen, x1, y1, x2, y2);
+  detail::CountDrawing();
+}
+
+void Bar3D(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+           std::uint16_t depth, bool top) {
+  display::Screen& screen = detail::OpenScreen();
+  const std::uint8_t color = Graphics().Color;
+  int left = std::min<int>(x1, x2), right = std::max<int>(x1, x2);
+  int upper = std::min<int>(y1, y2), lower = std::max<int>(y1, y2);
+  FillRectangle(screen, left, upper, right, lower);
+  auto edge = [&](int ax, int ay, int bx, int by) {
+    detail::PlotLine(screen, ax, ay, bx, by, color);
+  };
+  edge(left, upper, right, upper);
+  edge(right, upper, right, lower);
+  edge(right, lower, left, lower);
+  edge(left, lower, left, upper);
+  if (depth > 0) {
+    const int dx = depth;
+    const int dy = depth * 3 / 4;
+    // The right side face: its lower edge and its far edge.
+    edge(right, lower, right + dx, lower - dy);
+    edge(right + dx, lower - dy, right + dx, upper - dy);
+    if (top) {
+      // The top face: its left edge, its far edge and the edge it shares with the side face.
+      edge(left, upper, left + dx, upper - dy);
+      edge(left + dx, upper - dy, right + dx, upper - dy);
+      edge(right, upper, right + dx, upper - dy);
+    }
+  }
+  detail::CountDrawing();
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+// The graphics device's state: opening and closing the screen, the result code and its
+// messages, the drawing settings, the snapshot at close, and the reset for tests.
+#include <cstdlib>
+
+#include "platform/console_internal.h"
+#include "platform/graphics.h"
+#include "platform/graphics_device.h"
+#include "platform/graphics_internal.h"
+#include "platform/runtime.h"
+
+namespace platform {
+namespace detail {
+
+GraphicsState& Graphics() {
+  static GraphicsState state;
+  return state;
+}
+
+display::Screen& OpenScreen() {
+  GraphicsState& g = Graphics();
+  if (!g.Open) {
+    ProgramStop stop;
+    stop.ExitCode = 1;
+    stop.Message = g.Closed ? "BGI Error:  Not in graphics mode"
+                            : "BGI Error: Graphics not initialized (use InitGraph)";
+    throw stop;
+  }
+  return g.Screen;
+}
+
+void CountDrawing() { Graphics().Screen.DrawingCounter.fetch_add(1, std::memory_order_release); }
+
+void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
+
+std::uint8_t DeviceColor(std::uint16_t color) {
+  if (color <= 15) return static_cast<std::uint8_t>(color);
+  return static_cast<std::uint8_t>((color - 1) % 15 + 1);
+}
+
+std::uint64_t DrawingCounter() {
+  const GraphicsState& g = Graphics();
+  return g.Open ? g.Screen.DrawingCounter.load(std::memory_order_acquire) : 0;
+}
+
+namespace {
+
+// The drawing settings InitGraph starts with.
+void ResetDrawingState(GraphicsState& g) {
+  g.Color = 15;
+  g.FillPattern = SolidFill;
+  g.FillColor = 15;
+  g.WriteMode = CopyPut;
+  g.Font = DefaultFont;
+  g.CharSize = 1;
+  g.X = 0;
+  g.Y = 0;
+}
+
+// Writes the open screen to the BGI_SNAPSHOT file, when that setting names one.
+void WriteSnapshotIfAsked() {
+  GraphicsState& g = Graphics();
+  const char* path = std::getenv("BGI_SNAPSHOT");
+  if (!g.Open || path == nullptr || *path == '\0') return;
+  std::string whyNot;
+  if (!display::WritePng(g.Screen, path, whyNot))
+    ErrorWrite("graphics: no snapshot " + std::string(path) + ": " + whyNot + "\n");
+}
+
+void SnapshotAtExit() { WriteSnapshotIfAsked(); }
+
+}  // namespace
+
+void ResetGraphicsForTesting() {
+  GraphicsState& g = Graphics();
+  if (g.Open && g.Shown != nullptr) g.Shown->Close();
+  g.Open = false;
+  g.Closed = false;
+  g.Shown = nullptr;
+  g.Mode = 0;
+  g.LastResult = grOk;
+  g.Screen.DrawingCounter.store(0);
+  ResetDrawingState(g);
+  ResetRegistrations();
+}
+
+}  // namespace detail
+
+using detail::Graphics;
+using detail::GraphicsState;
+
+void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*driverDirectory*/) {
+  GraphicsState& g = Graphics();
+  if (g.Open) {
+    g.Shown->Close();
+    g.Open = false;
+  }
+  g.Closed = false;
+  if (driver == Detect) {
+    driver = VGA;
+    mode = VGAHi;
+  }
+  const std::uint8_t* payload = detail::DriverPayload(driver);
+  if (driver != VGA) {
+    // NOTE: the other drivers' images exist, but this machine has only a VGA adapter.
+    detail::SetGraphResult(payload != nullptr ? grNotDetected : grInvalidDriver);
+    driver = g.LastResult;
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  if (payload == nullptr || !detail::DriverMode(payload, mode, width, height)) {
+    detail::SetGraphResult(payload == nullptr ? grInvalidDriver : grInvalidMode);
+    driver = g.LastResult;
+    return;
+  }
+  g.Screen.Width = width;
+  g.Screen.Height = height;
+  g.Screen.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  g.Mode = mode;
+  detail::ResetDrawingState(g);
+
+  display::Display& shown = display::CurrentDisplay();
+  std::string whyNot;
+  if (!shown.Open(g.Screen, ProgramName(), whyNot)) {
+    detail::ErrorWrite("graphics: no display: " + whyNot + "\n");
+    detail::SetGraphResult(grNotDetected);
+    driver = grNotDetected;
+    return;
+  }
+  g.Shown = &shown;
+  g.Open = true;
+  detail::SetGraphResult(grOk);
+  AddExitHook(detail::SnapshotAtExit);
+}
+
+void CloseGraph() {
+  GraphicsState& g = Graphics();
+  if (!g.Open) return;
+  detail::WriteSnapshotIfAsked();
+  g.Shown->Close();
+  g.Open = false;
+  g.Closed = true;
+  g.Shown = nullptr;
+}
+
+std::int16_t GraphResult() {
+  std::int16_t code = Graphics().LastResult;
+  Graphics().LastResult = grOk;
+  return code;
+}
+
+std::string GraphErrorMsg(std::int16_t code) {
+  switch (code) {
+    case grOk:
+      return "No error";
+    case grInvalidDriver:
+      return "Invalid device driver file (" + detail::FailedDriverName() + ")";
+    case grError:
+      return "Graphics error";
+    case grInvalidFont:
+      return "Invalid font file (" + detail::FailedFontName() + ")";
+    case grInvalidFontNum:
+      return "Invalid font number";
+    case grInvalidVersion:
+      return "Invalid version";
+    default:
+      return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+std::int16_t GetMaxX() { return static_cast<std::int16_t>(detail::OpenScreen().Width - 1); }
+std::int16_t GetMaxY() { return static_cast<std::int16_t>(detail::OpenScreen().Height - 1); }
+
+void SetColor(std::uint16_t color) {
+  detail::OpenScreen();
+  Graphics().Color = detail::DeviceColor(color);
+}
+
+std::uint16_t GetColor() {
+  detail::OpenScreen();
+  return Graphics().Color;
+}
+
+void SetFillStyle(std::uint16_t pattern, std::uint16_t color) {
+  detail::OpenScreen();
+  if (pattern > CloseDotFill) {
+    detail::SetGraphResult(grError);
+    return;
+  }
+  Graphics().FillPattern = pattern;
+  Graphics().FillColor = detail::DeviceColor(color);
+}
+
+void SetWriteMode(std::int16_t mode) {
+  detail::OpenScreen();
+  if (mode == CopyPut || mode == XorPut) Graphics().WriteMode = mode;
+}
+
+void MoveTo(std::int16_t x, std::int16_t y) {
+  detail::OpenScreen();
+  Graphics().X = x;
+  Graphics().Y = y;
+}
+
+}  // namespace platform

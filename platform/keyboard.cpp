@@ -1,0 +1,38 @@
+// KeyPressed and ReadKey: the keyboard's side of the one key queue.
+#include "platform/console.h"
+#include "platform/console_internal.h"
+#include "platform/display/display.h"
+#include "platform/graphics_internal.h"
+#include "platform/input.h"
+
+namespace platform {
+namespace {
+
+// Everything a poll of the keyboard does before it looks at the queue.
+void PollKeyboard() {
+  display::CurrentDisplay().Poll();
+  detail::RunPollHook();
+  detail::PumpConsoleKeys();
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  PollKeyboard();
+  if (detail::KeyWaiting()) return true;
+  input::IdlePoll(detail::DrawingCounter());
+  detail::PumpConsoleKeys();
+  return detail::KeyWaiting();
+}
+
+char ReadKey() {
+  for (;;) {
+    PollKeyboard();
+    if (auto key = detail::TakeKey()) return *key;
+    // NOTE: the wait ends at once when input arrives; its limit only lets the display be polled
+    // and a lone Esc be told from an escape sequence.
+    if (!detail::HasPollHook()) detail::WaitForInput(10);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// RunProgram: the whole life of a program. Starts the terminal's restore and the handling of
+// stop signals, runs the body on the chosen display, and turns its end into an exit code.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <exception>
+#include <thread>
+
+#include "platform/console_internal.h"
+#include "platform/display/display.h"
+#include "platform/runtime.h"
+#include "platform/runtime_internal.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+void RestoreTerminal() { terminal::UseCookedMode(); }
+
+// SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal's number, after the exit
+// hooks have put the terminal back and written the snapshot.
+// NOTE: the signals are blocked in every thread and taken by one thread of their own with
+// sigwait, so the hooks run as ordinary code rather than inside a signal handler. Threads made
+// later (the program's thread under the window, the input reader) inherit the mask.
+void StartSignalHandling() {
+  static pid_t startedIn = 0;
+  if (startedIn == getpid()) return;
+  startedIn = getpid();
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  std::thread([stops] {
+    int signal = 0;
+    while (sigwait(&stops, &signal) != 0) {
+    }
+    ExitNow(128 + signal);
+  }).detach();
+}
+
+void WriteErrorLine(const std::string& line) { detail::ErrorWrite(line + "\n"); }
+
+int RunBody(void (*body)()) {
+  try {
+    body();
+    detail::FlushConsole();
+    return 0;
+  } catch (const ProgramStop& stop) {
+    detail::FlushConsole();
+    RestoreTerminal();
+    if (!stop.Message.empty()) WriteErrorLine(stop.Message);
+    return stop.ExitCode;
+  } catch (const std::exception& error) {
+    detail::FlushConsole();
+    RestoreTerminal();
+    WriteErrorLine(std::string(ProgramName()) + ": " + error.what());
+    return 1;
+  } catch (...) {
+    detail::FlushConsole();
+    RestoreTerminal();
+    WriteErrorLine(std::string(ProgramName()) + ": stopped by an unknown error");
+    return 1;
+  }
+}
+
+}  // namespace
+
+int RunProgram(const char* programName, void (*body)()) {
+  detail::SetProgramName(programName);
+  AddExitHook(RestoreTerminal);
+  // NOTE: a test running a program in-process keeps its own signal handling.
+  if (!detail::ConsoleCaptured()) StartSignalHandling();
+  int exitCode = display::CurrentDisplay().Run([body] { return RunBody(body); });
+  detail::RunExitHooks();
+  detail::FlushConsole();
+  return exitCode;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// The terminal on the standard input: its raw mode for keys, its own mode back on every way
+// out, and the decoding of the byte sequences its function and cursor keys send.
+#pragma once
+
+#include <string>
+
+namespace platform::terminal {
+
+// Whether the standard input is a terminal (asked once, until Redetect).
+bool IsTerminal();
+// Asks again (the standard input has changed, as in a child process of a test).
+void Redetect();
+
+// Keys one by one as they are typed, without echo; Ctrl+C still interrupts. The terminal's own
+// mode is saved the first time.
+void UseRawMode();
+// The terminal's own mode back (line editing and echo), for reading a line and at the end.
+// Safe to call at any time, from any thread, more than once.
+void UseCookedMode();
+bool InRawMode();
+
+// Turns the bytes of raw terminal input into keys: function and cursor keys become character 0
+// and their scan code, Enter 13, Backspace 8; other bytes stay as they are. Consumes what it
+// decodes from `pending` and leaves an unfinished escape sequence there, unless
+// `escapeTimedOut` says no more of it is coming, when its escape counts as the Esc key.
+std::string DecodeKeys(std::string& pending, bool escapeTimedOut);
+
+}  // namespace platform::terminal

@@ -1,0 +1,70 @@
+// The mouse as the programs see it: state set by the display (any thread), read at every poll.
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/input.h"
+#include "platform/testing.h"
+
+namespace platform {
+namespace {
+
+class MouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::ResetPlatform(); }
+  void TearDown() override { testing::ResetPlatform(); }
+};
+
+TEST_F(MouseTest, StartsAtTheTopLeftWithNoButtons) {
+  InitEvents();
+  EXPECT_EQ(MouseButtons(), 0);
+  EXPECT_EQ(MouseWhere().X, 0);
+  EXPECT_EQ(MouseWhere().Y, 0);
+}
+
+TEST_F(MouseTest, ReportsTheStateTheDriverSets) {
+  struct Case {
+    std::uint16_t Buttons;
+    std::int16_t Column, Row;
+  };
+  const Case cases[] = {{1, 51, 12}, {3, 79, 24}, {4, 0, 0}, {0, 40, 12}};
+  for (const Case& c : cases) {
+    testing::SetMouse(c.Buttons, c.Column, c.Row);
+    EXPECT_EQ(MouseButtons(), c.Buttons);
+    MouseCell cell = MouseWhere();
+    EXPECT_EQ(cell.X, c.Column);
+    EXPECT_EQ(cell.Y, c.Row);
+  }
+  std::thread driver([] { input::SetMouseState(2, 7, 8); });
+  driver.join();
+  EXPECT_EQ(MouseButtons(), 2);
+  EXPECT_EQ(MouseWhere().X, 7);
+  testing::ResetPlatform();
+  EXPECT_EQ(MouseButtons(), 0);
+}
+
+TEST_F(MouseTest, PollHookRunsAtEveryMousePoll) {
+  int polls = 0;
+  testing::SetPollHook([&] {
+    if (++polls == 2) testing::SetMouse(1, 3, 4);
+  });
+  EXPECT_EQ(MouseButtons(), 0);
+  EXPECT_EQ(MouseButtons(), 1);
+  EXPECT_EQ(MouseWhere().Y, 4);
+  EXPECT_EQ(polls, 3);
+}
+
+TEST_F(MouseTest, PointerGeometryIsKeptForTheWindow) {
+  EXPECT_FALSE(input::PointerGeometry().Set);
+  SetMousePointerGeometry(10, 50, 7, 11);
+  input::PointerGeometrySetting geometry = input::PointerGeometry();
+  EXPECT_TRUE(geometry.Set);
+  EXPECT_EQ(geometry.OriginX, 10);
+  EXPECT_EQ(geometry.OriginY, 50);
+  EXPECT_EQ(geometry.StepX, 7);
+  EXPECT_EQ(geometry.StepY, 11);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,62 @@
+// RunProgram: the end of the body turned into the exit code and the error line, console text
+// kept apart from error lines, and the exit hooks run on the way out.
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+
+namespace platform {
+namespace {
+
+int hookRuns = 0;
+void CountHookRun() { ++hookRuns; }
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::ResetPlatform(); }
+  void TearDown() override { testing::ResetPlatform(); }
+};
+
+TEST_F(ProgramTest, TurnsEveryEndIntoExitCodeAndErrorLine) {
+  struct Case {
+    const char* Name;
+    void (*Body)();
+    int ExitCode;
+    std::string Output;
+    std::string Errors;
+  };
+  const Case cases[] = {
+      {"returns", [] { WriteLine(Output(), "done"); }, 0, "done\n", ""},
+      {"Halt", [] { Write(Output(), "before"); Halt(4); }, 4, "before", ""},
+      {"runtime error in a routine",
+       [] {
+         RoutineName routine("GravityStep");
+         RunError(205);
+       },
+       205, "", "Runtime error 205 at GravityStep.\n"},
+      {"runtime error at the top", [] { RunError(200); }, 200, "", "Runtime error 200 at probe.\n"},
+      {"stop with a message",
+       [] { throw ProgramStop{1, "BGI Error: Graphics not initialized (use InitGraph)"}; }, 1, "",
+       "BGI Error: Graphics not initialized (use InitGraph)\n"},
+      {"exception", [] { throw std::runtime_error("out of order"); }, 1, "",
+       "probe: out of order\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testing::ResetPlatform();
+    hookRuns = 0;
+    AddExitHook(CountHookRun);
+    EXPECT_EQ(RunProgram("probe", c.Body), c.ExitCode);
+    EXPECT_EQ(testing::TakeConsoleOutput(), c.Output);
+    EXPECT_EQ(testing::TakeErrorOutput(), c.Errors);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_STREQ(ProgramName(), "probe");
+  }
+}
+
+}  // namespace
+}  // namespace platform

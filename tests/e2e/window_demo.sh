@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The demo program in a real window on a virtual X server: the window has the screen's 4:3
+# shape and shows the same picture the off-screen display draws, a key typed into the window
+# ends the program with exit code 0, and the terminal is left as it was.
+# Usage: window_demo.sh BIN_DIR (the build's bin/; the screenshot is left in the build dir).
+set -euo pipefail
+bin_dir=$(cd "${1:?usage: window_demo.sh BIN_DIR}" && pwd)
+source "$(dirname "$0")/xvfb_session.sh"
+RequireTools xdotool import convert compare
+demo="$bin_dir/graphics_demo"
+[ -x "$demo" ] || Fail "$demo is not built"
+shot="$bin_dir/../window_demo.png"
+
+terminal_before=""
+if [ -t 0 ]; then terminal_before=$(stty -g); fi
+
+# The reference: the same picture from the off-screen display, a key on standard input.
+printf 'x' | BGI_DISPLAY=headless BGI_SNAPSHOT="$scratch/reference.png" \
+  timeout 20 "$demo" >/dev/null 2>"$scratch/reference.err" || Fail "the off-screen demo failed"
+[ -s "$scratch/reference.png" ] || Fail "the off-screen demo wrote no snapshot"
+
+StartXvfb
+StartInWindow "$demo"
+window=$(WaitForWindow graphics_demo)
+
+# The window's shape: 4:3, whatever the screen's own size.
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+[ $((width * 3)) -eq $((height * 4)) ] || Fail "window is ${width}x${height}, not 4:3"
+
+# The picture, once presented: many colours (the demo draws all sixteen, the smooth scaling
+# adds blends between them) and close to the reference stretched to the window's size.
+colours=0
+for attempt in $(seq 1 50); do
+  import -window "$window" "$shot" 2>/dev/null || true
+  colours=$(convert "$shot" -format '%k' info: 2>/dev/null || echo 0)
+  [ "$colours" -ge 16 ] && break
+  sleep 0.2
+done
+[ "$colours" -ge 16 ] || Fail "the window shows $colours colours, not the demo's picture"
+mean=$(convert "$shot" -format '%[fx:mean]' info:)
+awk -v m="$mean" 'BEGIN {exit !(m > 0.02)}' || Fail "the window is nearly black (mean $mean)"
+convert "$scratch/reference.png" -filter Triangle -resize "${width}x${height}!" "$scratch/expected.png"
+difference=$(compare -metric RMSE "$scratch/expected.png" "$shot" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
+awk -v d="$difference" 'BEGIN {exit !(d + 0 < 0.12)}' ||
+  Fail "the window's picture differs from the off-screen one (RMSE $difference)"
+
+# A key typed into the window ends the demo.
+xdotool key --window "$window" x 2>/dev/null || true
+WaitForExit 10
+[ "$exit_code" -eq 0 ] || Fail "exit code $exit_code after a key"
+[ ! -s "$scratch/program.err" ] || Fail "the demo wrote errors"
+
+if [ -n "$terminal_before" ]; then
+  [ "$(stty -g)" = "$terminal_before" ] || Fail "the terminal's mode changed"
+fi
+echo "window_demo: ${width}x${height}, $colours colours, RMSE $difference against the off-screen picture"

@@ -1,0 +1,107 @@
+// Stroked-font payloads. Coordinates are stored in half Hershey units, so that the half-size
+// glyphs made here stay on whole numbers.
+#include "stroke_font.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/graphics_image_format.h"
+
+namespace fontconverter {
+namespace {
+
+namespace fmt = platform::imageformat;
+
+// Doubles a Hershey glyph into half units.
+StrokeGlyph InHalfUnits(const StrokeGlyph& glyph) {
+  StrokeGlyph out = glyph;
+  out.Left *= 2;
+  out.Right *= 2;
+  for (StrokePoint& p : out.Points) {
+    p.X *= 2;
+    p.Y *= 2;
+  }
+  return out;
+}
+
+// A glyph in half units drawn at half size (so back in whole-unit numbers) with its top moved
+// to the given height.
+StrokeGlyph Superscript(const StrokeGlyph& glyph, int top) {
+  StrokeGlyph out = glyph;  // Hershey units read as half units: half size
+  int glyphTop = 1000;
+  for (const StrokePoint& p : out.Points)
+    if (!p.PenUp) glyphTop = std::min(glyphTop, p.Y);
+  for (StrokePoint& p : out.Points)
+    if (!p.PenUp) p.Y += top - glyphTop;
+  return out;
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
+  out[at] = static_cast<std::uint8_t>(value & 0xFF);
+  out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+std::uint8_t AsByte(int value) {
+  if (value < -127 || value > 127) throw std::runtime_error("stroke coordinate out of range");
+  return static_cast<std::uint8_t>(static_cast<std::int8_t>(value));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& hershey,
+                                                int fontNumber, StrokeScale scale) {
+  std::array<std::optional<StrokeGlyph>, fmt::GlyphCount> glyphs;
+  for (int code = 32; code <= 126; ++code) glyphs[code] = InHalfUnits(hershey[code - 32]);
+
+  // Metrics from the capitals and from every glyph.
+  int capTop = 1000, baseline = -1000, top = 1000, bottom = -1000;
+  for (int code = 32; code <= 126; ++code)
+    for (const StrokePoint& p : glyphs[code]->Points) {
+      if (p.PenUp) continue;
+      top = std::min(top, p.Y);
+      bottom = std::max(bottom, p.Y);
+      if (code >= 'A' && code <= 'Z') {
+        capTop = std::min(capTop, p.Y);
+        baseline = std::max(baseline, p.Y);
+      }
+    }
+  glyphs[0xF8] = Superscript(hershey['o' - 32], capTop);
+  glyphs[0xFD] = Superscript(hershey['2' - 32], capTop);
+
+  std::vector<std::uint8_t> payload(fmt::FontTableOffset + fmt::GlyphCount * fmt::GlyphEntrySize);
+  payload[0] = static_cast<std::uint8_t>(fontNumber);
+  payload[1] = AsByte(top);
+  payload[2] = AsByte(capTop);
+  payload[3] = AsByte(baseline);
+  payload[4] = AsByte(bottom);
+  // Pixels per half unit: the scale per Hershey unit halved.
+  PutU16(payload, 5, scale.Numerator);
+  PutU16(payload, 7, scale.Numerator);
+  PutU16(payload, 9, scale.Denominator * 2);
+  payload[11] = payload[12] = 0;
+
+  std::vector<std::uint8_t> strokes;
+  for (std::size_t code = 0; code < fmt::GlyphCount; ++code) {
+    std::size_t entry = fmt::FontTableOffset + code * fmt::GlyphEntrySize;
+    if (!glyphs[code]) {
+      PutU16(payload, entry, fmt::NoGlyph);
+      continue;
+    }
+    const StrokeGlyph& glyph = *glyphs[code];
+    PutU16(payload, entry, static_cast<int>(strokes.size() / 2));
+    PutU16(payload, entry + 2, static_cast<int>(glyph.Points.size()));
+    payload[entry + 4] = AsByte(glyph.Left);
+    payload[entry + 5] = AsByte(glyph.Right);
+    for (const StrokePoint& p : glyph.Points) {
+      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.X));
+      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.Y));
+    }
+  }
+  if (strokes.size() / 2 >= fmt::NoGlyph) throw std::runtime_error("font too large");
+  payload.insert(payload.end(), strokes.begin(), strokes.end());
+  return payload;
+}
+
+}  // namespace fontconverter

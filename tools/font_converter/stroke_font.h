@@ -1,0 +1,21 @@
+// A stroked font's payload for the font images, made from a Hershey font.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hershey_font.h"
+
+namespace fontconverter {
+
+struct StrokeScale {
+  int Numerator = 9;     // pixels per Hershey unit at size 1 = Numerator / Denominator
+  int Denominator = 16;
+};
+
+// Characters 32 to 126 from the font, plus the degree sign (code 0xF8, the font's 'o' at half
+// size, raised to the top of the capitals) and the superscript two (0xFD, its '2' likewise).
+std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& hershey,
+                                                int fontNumber, StrokeScale scale);
+
+}  // namespace fontconverter

@@ -1,0 +1,136 @@
+// The animated flight on the manual clock: the points it plots, its status line and its end.
+#include "trajectory/tests/screen_fixture.h"
+
+namespace trajectory {
+namespace {
+
+using test::Picture;
+
+class AnimationTest : public test::ScreenTest {};
+
+// Runs the animation with the clock one hundredth further at every reading. `onReading` sees
+// the screen at each clock reading after the start: reading k + 1 follows the point of the
+// pass with t = k / 100.
+int RunFlight(const std::function<void(int pass)>& onReading = {}) {
+  int readings = 0;
+  platform::testing::SetPollHook([&] {
+    platform::testing::AdvanceClock(1);
+    if (readings > 0 && onReading) onReading(readings - 1);
+    if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+  });
+  ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle);
+  platform::testing::SetPollHook(nullptr);
+  return readings;
+}
+
+struct Point {
+  int X, Y;
+};
+// Where the pass with t = hundredths / 100 plots its point, worked out independently.
+Point ExpectedPoint(int hundredths) {
+  const real t = real(hundredths) / 100;
+  const std::int32_t x = platform::Round(HorizontalVelocity() * t);
+  const std::int32_t y =
+      platform::Round(VerticalVelocity() * t - (real(0.5) * LaunchParameters.Gravity) * (t * t));
+  return {platform::Round((real(640) / LaunchParameters.MaxX) * real(x)),
+          platform::Round(real(350) - real(y) * (real(350) / LaunchParameters.MaxY))};
+}
+
+TEST_F(AnimationTest, PlotsEveryPointOfTheFlightAndEndsAfterItsTime) {
+  int plotted = 0, checked = 0;
+  Point highest{0, 350};
+  const int readings = RunFlight([&](int pass) {
+    const Point p = ExpectedPoint(pass);
+    if (p.Y < highest.Y) highest = p;
+    if (p.X < 0 || p.X > 639 || p.Y < 0 || p.Y > 349) return;
+    ++checked;
+    if (platform::GetPixel(static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)) == 15)
+      ++plotted;
+  });
+  // The start reading, then one reading per pass: t = 0.00 to 7.22, 723 passes.
+  EXPECT_EQ(readings, 1 + 723);
+  EXPECT_GT(checked, 700);
+  EXPECT_EQ(plotted, checked);
+  EXPECT_EQ(highest.Y, 286) << "height 64";
+  const Point first = ExpectedPoint(1), last = ExpectedPoint(722);
+  EXPECT_EQ(first.X, 0);
+  EXPECT_EQ(first.Y, 350) << "the first points lie on the launch row, below the screen";
+  EXPECT_EQ(last.X, 255);
+  EXPECT_EQ(last.Y, 350);
+  EXPECT_EQ(ExpectedPoint(3).Y, 349) << "height 1 is the last row";
+  EXPECT_FALSE(Picture::Screen().Holds(0, 0, 639, 349, 15)) << "left cleared";
+}
+
+TEST_F(AnimationTest, StatusLineShowsTimeAndPosition) {
+  struct Case {
+    int Pass;  // the status of this pass, seen at the next pass's reading
+    std::string Text;
+  };
+  const Case cases[] = {{0, "0.00  0.00  0.00"}, {100, "1.00  35.00  30.00"},
+                        {400, "4.00  141.00  63.00"}, {721, "7.21  255.00  0.00"}};
+  std::vector<Picture> seen(std::size(cases));
+  RunFlight([&](int pass) {
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      if (pass == cases[i].Pass + 1) seen[i] = Picture::Take(0, 0, 200, 20);
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Text);
+    platform::ClearViewPort();
+    platform::SetColor(15);
+    platform::SetTextStyle(platform::DefaultFont, platform::HorizDir, 1);
+    platform::OutTextXY(0, 0, cases[i].Text);
+    EXPECT_EQ(seen[i], Picture::Take(0, 0, 200, 20));
+  }
+}
+
+TEST_F(AnimationTest, FlightAcrossMidnightEnds) {
+  platform::testing::UseManualClock(8640000 - 300);
+  EXPECT_EQ(RunFlight(), 1 + 723);
+}
+
+TEST_F(AnimationTest, ShortAndNegativeFlights) {
+  struct Case {
+    double Angle;
+    int Readings;
+  };
+  // Angle 0: flight length 0, the launch point until the clock has moved on; a negative angle
+  // gives a negative length and one pass.
+  const Case cases[] = {{0, 2}, {-30, 2}, {90, 1 + 1021}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    LaunchParameters.Angle = c.Angle;
+    EXPECT_EQ(RunFlight(), c.Readings);
+  }
+}
+
+TEST_F(AnimationTest, PointsOffTheRealScreenAreNotPlottedAndNeverStop) {
+  struct Case {
+    double MaxX, MaxY, Velocity;
+  };
+  const Case cases[] = {
+      {1e-30, 350, 50},  // columns beyond 32 bits
+      {1e-37, 350, 50},  // 640 / MaxX beyond a real
+      {640, 1e-37, 50},
+      {-640, -350, 50},  // mirrored, off the screen
+      {640, 350, 2e5},   // positions beyond 32 bits late in a long flight
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.MaxX << " " << c.MaxY << " " << c.Velocity);
+    SetStartValues();
+    LaunchParameters.MaxX = c.MaxX;
+    LaunchParameters.MaxY = c.MaxY;
+    LaunchParameters.Velocity = c.Velocity;
+    int readings = 0;
+    // Long flights: the clock moves on in big steps.
+    platform::testing::SetPollHook([&] {
+      platform::testing::AdvanceClock(c.Velocity > 1000 ? 100000 : 1);
+      if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+    });
+    EXPECT_NO_THROW(ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle));
+    platform::testing::SetPollHook(nullptr);
+    EXPECT_GT(readings, 1);
+  }
+}
+
+}  // namespace
+}  // namespace trajectory
