@@ -57,6 +57,10 @@ void BM_WaitingForKey(benchmark::State& state) {
   double cpu = 0;
   double wall = 0;
   long long polls = 0;
+  // Settle first: the last frames of earlier drawing are still being shown.
+  for (const auto settle = SteadyClock::now();
+       SteadyClock::now() - settle < std::chrono::milliseconds(500);)
+    benchmark::DoNotOptimize(platform::KeyPressed());
   for (auto _ : state) {
     const double cpuStart = ProcessCpuSeconds();
     const auto start = SteadyClock::now();

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cmath>
-#include <optional>
 
 #include "platform/real.h"
 
@@ -43,23 +42,23 @@ inline real DifferenceOrLimit(real a, real b) {
   return WithinRealRange(estimate) ? a - b : RealLimit(estimate);
 }
 
+// Whether n / d (any d, 0 included) surely lies within the range, tested without dividing.
+// NOTE: the margin of 2^-50 covers the rounding of the double product; a quotient within it of
+// the largest real is taken as beyond, which changes nothing a screen can show.
+inline bool QuotientWithinRange(real n, real d) {
+  constexpr double Bound = LargestRealValue * (1 - 0x1p-50);
+  return std::fabs(n.ToDouble()) < std::fabs(d.ToDouble()) * Bound;
+}
+
+inline bool ProductWithinRange(real a, real b) {
+  return WithinRealRange(a.ToDouble() * b.ToDouble());
+}
+
 // n / d; a quotient beyond the range, or of a nonzero n by zero, counts as its limit; 0 / 0 as 0.
 inline real QuotientOrLimit(real n, real d) {
-  if (d == real(0)) return n == real(0) ? real(0) : RealLimit(n.ToDouble());
-  const double estimate = n.ToDouble() / d.ToDouble();
-  return WithinRealRange(estimate) ? n / d : RealLimit(estimate);
-}
-
-// a * b when it lies within the range, else nothing.
-inline std::optional<real> ProductWithinRange(real a, real b) {
-  if (!WithinRealRange(a.ToDouble() * b.ToDouble())) return std::nullopt;
-  return a * b;
-}
-
-// n / d (d nonzero) when it lies within the range, else nothing.
-inline std::optional<real> QuotientWithinRange(real n, real d) {
-  if (!WithinRealRange(n.ToDouble() / d.ToDouble())) return std::nullopt;
-  return n / d;
+  if (QuotientWithinRange(n, d)) return n / d;
+  if (n == real(0)) return real(0);
+  return RealLimit((n.ToDouble() < 0) != (d.ToDouble() < 0) ? -1.0 : 1.0);
 }
 
 }  // namespace nbody

@@ -62,13 +62,11 @@ class NumberReader {
 
  private:
   [[noreturn]] void StopAtBadNumber() const {
-    std::string where = name_.empty() ? std::string("standard input, number ") +
-                                            std::to_string(ordinal_)
-                                      : Label();
+    std::string where =
+        name_.empty() ? std::string("standard input, number ") + std::to_string(ordinal_) : Label();
     if (!name_.empty()) {
       const int line = LineOfNumberInFile(name_, ordinal_);
-      where += line > 0 ? ", line " + std::to_string(line)
-                        : ", number " + std::to_string(ordinal_);
+      where += line > 0 ? ", line " + std::to_string(line) : ", number " + std::to_string(ordinal_);
     }
     StopLoading(where + ": " + platform::IoFailureReason());
   }

@@ -14,10 +14,15 @@ namespace nbody {
 
 namespace {
 
-// Positions whose rounded value fits a screen coordinate (-32768 to 32767, halves rounded away
-// from zero); anything beyond is far off the 640 x 480 screen.
-bool Plottable(real position) {
-  return position.ToDouble() > -32768.5 && position.ToDouble() < 32767.5;
+// A position as a screen coordinate: rounded to the nearest pixel, halves away from zero. A
+// position beyond the 16-bit range (-32768 to 32767) is held at its end, far off the screen.
+// NOTE: such a body is still handed to PutPixel, which clips it, rather than skipped: the plot
+// keeps telling the platform that the program is drawing, so that its polls never idle, and
+// nothing wraps around onto the screen.
+std::int16_t ScreenCoordinate(real position) {
+  if (position.ToDouble() >= 32767.5) return 32767;
+  if (position.ToDouble() <= -32768.5) return -32768;
+  return static_cast<std::int16_t>(platform::Round(position));
 }
 
 // cos(arctan(abs(q))) for q = across / along: abs(along) / r, the share of the pull along one
@@ -26,18 +31,22 @@ real AxisFactor(real across, real along) {
   return platform::Cos(platform::ArcTan(platform::Abs(QuotientOrLimit(across, along))));
 }
 
-}  // namespace
+// The differences of two bodies' positions, i minus j.
+struct Separation {
+  real Dx;
+  real Dy;
+};
 
-real Distance(std::int16_t i, std::int16_t j) {
-  const Body& a = Bodies[i];
-  const Body& b = Bodies[j];
-  const real dx = DifferenceOrLimit(a.PosX, b.PosX);
-  const real dy = DifferenceOrLimit(a.PosY, b.PosY);
-  const double dxd = dx.ToDouble();
-  const double dyd = dy.ToDouble();
+Separation SeparationOf(const Body& body, const Body& other) {
+  return {DifferenceOrLimit(body.PosX, other.PosX), DifferenceOrLimit(body.PosY, other.PosY)};
+}
+
+real Length(Separation s) {
+  const double dxd = s.Dx.ToDouble();
+  const double dyd = s.Dy.ToDouble();
   if (WithinRealRange(dxd * dxd) && WithinRealRange(dyd * dyd)) {
-    const real squareX = platform::Sqr(dx);
-    const real squareY = platform::Sqr(dy);
+    const real squareX = platform::Sqr(s.Dx);
+    const real squareY = platform::Sqr(s.Dy);
     if (WithinRealRange(squareX.ToDouble() + squareY.ToDouble()))
       return platform::Sqrt(squareX + squareY);
   }
@@ -46,17 +55,36 @@ real Distance(std::int16_t i, std::int16_t j) {
   return NearestRealOrLimit(std::hypot(dxd, dyd));
 }
 
-std::optional<real> PullAcceleration(real r, real massI, real massJ) {
-  const std::optional<real> rSquared = ProductWithinRange(r, r);
-  if (rSquared && *rSquared == real(0)) return std::nullopt;
-  if (rSquared) {
+// The four tests of a pull, on the separation of the two bodies.
+void Pull(real a, Body& body, const Body& other, Separation s) {
+  if (body.PosX > other.PosX) body.VelX = DifferenceOrLimit(body.VelX, a * AxisFactor(s.Dy, s.Dx));
+  if (body.PosX < other.PosX) body.VelX = SumOrLimit(body.VelX, a * AxisFactor(s.Dy, s.Dx));
+  if (body.PosY > other.PosY) body.VelY = DifferenceOrLimit(body.VelY, a * AxisFactor(s.Dx, s.Dy));
+  if (body.PosY < other.PosY) body.VelY = SumOrLimit(body.VelY, a * AxisFactor(s.Dx, s.Dy));
+}
+
+}  // namespace
+
+real Distance(std::int16_t i, std::int16_t j) { return Length(SeparationOf(Bodies[i], Bodies[j])); }
+
+real PullAcceleration(real r, real massI, real massJ) {
+  if (ProductWithinRange(r, r)) {
+    const real rSquared = r * r;
+    if (rSquared == real(0)) return real(0);
     if (massI == real(0)) {
-      if (const auto pull = ProductWithinRange(G, massJ))
-        if (const auto a = QuotientWithinRange(*pull, *rSquared)) return a;
-    } else if (const auto gm = ProductWithinRange(G, massI)) {
-      if (const auto product = ProductWithinRange(*gm, massJ))
-        if (const auto force = QuotientWithinRange(*product, *rSquared))
-          if (const auto a = QuotientWithinRange(*force, massI)) return a;
+      if (ProductWithinRange(G, massJ)) {
+        const real pull = G * massJ;
+        if (QuotientWithinRange(pull, rSquared)) return pull / rSquared;
+      }
+    } else if (ProductWithinRange(G, massI)) {
+      const real gm = G * massI;
+      if (ProductWithinRange(gm, massJ)) {
+        const real product = gm * massJ;
+        if (QuotientWithinRange(product, rSquared)) {
+          const real force = product / rSquared;
+          if (QuotientWithinRange(force, massI)) return force / massI;
+        }
+      }
     }
   }
   // NOTE: a force or one of its factors beyond the range of a real, as huge masses or huge
@@ -67,23 +95,21 @@ std::optional<real> PullAcceleration(real r, real massI, real massJ) {
 }
 
 void ApplyPull(real a, std::int16_t i, std::int16_t j) {
-  Body& body = Bodies[i];
-  const Body& other = Bodies[j];
-  const real dx = DifferenceOrLimit(body.PosX, other.PosX);
-  const real dy = DifferenceOrLimit(body.PosY, other.PosY);
-  if (body.PosX > other.PosX) body.VelX = DifferenceOrLimit(body.VelX, a * AxisFactor(dy, dx));
-  if (body.PosX < other.PosX) body.VelX = SumOrLimit(body.VelX, a * AxisFactor(dy, dx));
-  if (body.PosY > other.PosY) body.VelY = DifferenceOrLimit(body.VelY, a * AxisFactor(dx, dy));
-  if (body.PosY < other.PosY) body.VelY = SumOrLimit(body.VelY, a * AxisFactor(dx, dy));
+  Pull(a, Bodies[i], Bodies[j], SeparationOf(Bodies[i], Bodies[j]));
 }
 
-void GravityStep() {
+// NOTE: flattened, so that the pair loop runs with every helper inlined.
+[[gnu::flatten]] void GravityStep() {
   const platform::RoutineName routine("GravityStep");
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     for (std::int16_t j = 1; j <= BodyCount; ++j) {
       if (j == i) continue;
-      const real r = Distance(i, j);
-      if (const auto a = PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass)) ApplyPull(*a, i, j);
+      // NOTE: Distance and ApplyPull, sharing the differences of the two positions.
+      Body& body = Bodies[i];
+      const Body& other = Bodies[j];
+      const Separation s = SeparationOf(body, other);
+      const real r = Length(s);
+      Pull(PullAcceleration(r, body.Mass, other.Mass), body, other, s);
     }
   }
 }
@@ -100,10 +126,7 @@ void MoveBodies() {
 void PlotBodies() {
   const platform::RoutineName routine("PlotBodies");
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
-    const Body& body = Bodies[i];
-    if (!Plottable(body.PosX) || !Plottable(body.PosY)) continue;
-    platform::PutPixel(static_cast<std::int16_t>(platform::Round(body.PosX)),
-                       static_cast<std::int16_t>(platform::Round(body.PosY)),
+    platform::PutPixel(ScreenCoordinate(Bodies[i].PosX), ScreenCoordinate(Bodies[i].PosY),
                        static_cast<std::uint16_t>(i));
   }
 }

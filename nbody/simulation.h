@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "nbody/scenario_file.h"
 
@@ -13,11 +12,10 @@ namespace nbody {
 real Distance(std::int16_t i, std::int16_t j);
 
 // The acceleration of a body of mass massI at distance r from a body of mass massJ, reached
-// through the force: F = ((G * massI) * massJ) / (r * r), then F / massI. Nothing when r * r is
-// 0 (two bodies at one point pull each other no more than they repel). A body of mass 0 is a
-// test particle, pulled by G * massJ / (r * r); a result beyond the range of a real counts as
-// its limit.
-std::optional<real> PullAcceleration(real r, real massI, real massJ);
+// through the force: F = ((G * massI) * massJ) / (r * r), then F / massI. 0 when r * r is 0:
+// two bodies at one point pull each other no more. A body of mass 0 is a test particle, pulled
+// by G * massJ / (r * r); an acceleration beyond the range of a real counts as its limit.
+real PullAcceleration(real r, real massI, real massJ);
 
 // Adds to body i's velocity an acceleration a directed towards body j.
 void ApplyPull(real a, std::int16_t i, std::int16_t j);
@@ -28,7 +26,8 @@ void GravityStep();
 // Every body moved by its velocity.
 void MoveBodies();
 
-// Every body as one pixel in colour i; a body far off the screen draws nothing.
+// Every body as one pixel in colour i, at its position rounded to the nearest pixel; a body
+// beyond the 16-bit coordinate range stays off the screen.
 void PlotBodies();
 
 // Steps until a key is pressed (the key stays unread); at least one step.

@@ -72,6 +72,7 @@ TextFile& Output();  // the console's output: the standard output
 // An empty name means the standard output (Rewrite) or the standard input (Reset).
 void Rewrite(TextFile& file, const std::string& name);  // create for writing, emptied if it exists
 void Reset(TextFile& file, const std::string& name);    // open for reading
+// Also under a pending failure the file is released, keeping the lines written before it.
 void Close(TextFile& file);
 
 void Write(TextFile& file, std::string_view text);
@@ -82,7 +83,9 @@ std::string ReadLine(TextFile& file);     // up to 255 characters; the line end 
 // of characters above 32 as the number. At the end of the data, or at code 26, yields 0
 // without failure. A run that is not a number leaves the pending failure.
 real ReadReal(TextFile& file);
-std::int32_t ReadInteger(TextFile& file);  // as ReadReal, for a whole number
+// As ReadReal, for a whole number: an optional sign and decimal digits, within the 32-bit range;
+// any other run leaves the pending failure.
+std::int32_t ReadInteger(TextFile& file);
 void SkipLine(TextFile& file);            // the rest of the line and its line end
 bool AtEnd(TextFile& file);               // at the end of the data or at code 26
 

@@ -76,7 +76,8 @@ std::string GraphErrorMsg(std::int16_t code);
 // Text: font 0 is the 8 x 8 bitmap font of code page 437, size n drawing 8n x 8n cells; fonts
 // 1 to 4 are stroked (Triplex, Small, SansSerif, Gothic), size n being n times size 1. Text is
 // drawn horizontally whatever the direction, its top-left corner at the point (for the stroked
-// fonts, the top of the capitals); characters without a glyph draw and advance nothing.
+// fonts the top of the tallest glyphs, capitals starting 2 pixels lower at size 1); characters
+// without a glyph draw and advance nothing. TextHeight: the cell, or top to lowest descender.
 // ImageSize / GetImage / PutImage: the buffer holds width - 1 and height - 1 (16 bits each)
 // and one byte per pixel; a rectangle whose buffer would exceed 65535 bytes gives size 0 and
 // grError, and GetImage then stores nothing.

@@ -12,6 +12,12 @@ namespace detail {
 
 void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color,
               bool xorMode) {
+  // Drawn from the left end (the upper one when vertical), so a line has the same pixels
+  // whichever way round its ends are given.
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
   int dx = std::abs(x2 - x1);
   int dy = -std::abs(y2 - y1);
   int stepX = x1 < x2 ? 1 : -1;

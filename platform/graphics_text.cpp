@@ -16,7 +16,7 @@ constexpr std::uint16_t MaxCharSize = 10;
 // A stroked font as its payload lays it out.
 struct StrokeFont {
   const std::uint8_t* Payload = nullptr;
-  int CapTop = 0;
+  int Top = 0;  // of the tallest glyph: the text's top edge
   int Bottom = 0;
   int ScaleX = 1;  // pixels per font unit at size 1: ScaleX / Denominator
   int ScaleY = 1;
@@ -24,7 +24,7 @@ struct StrokeFont {
   const std::uint8_t* Strokes = nullptr;
 
   explicit StrokeFont(const std::uint8_t* payload) : Payload(payload) {
-    CapTop = static_cast<std::int8_t>(payload[2]);
+    Top = static_cast<std::int8_t>(payload[1]);
     Bottom = static_cast<std::int8_t>(payload[4]);
     ScaleX = fmt::ReadU16(payload + 5);
     ScaleY = fmt::ReadU16(payload + 7);
@@ -92,7 +92,7 @@ void DrawStrokeText(display::Screen& screen, int x, int y, const std::string& te
         continue;
       }
       int px = x + RoundDiv((originUnits + vx) * scaleX, font.Denominator);
-      int py = y + RoundDiv((vy - font.CapTop) * scaleY, font.Denominator);
+      int py = y + RoundDiv((vy - font.Top) * scaleY, font.Denominator);
       if (penDown) detail::PlotLine(screen, lastX, lastY, px, py, color);
       lastX = px;
       lastY = py;
@@ -141,9 +141,9 @@ std::uint16_t TextHeight(const std::string& /*text*/) {
   const detail::GraphicsState& g = Graphics();
   if (g.Font == DefaultFont) return static_cast<std::uint16_t>(8 * g.CharSize);
   StrokeFont font(detail::StrokeFontPayload(g.Font));
-  // From the top of the capitals to the lowest descender.
+  // From the top of the tallest glyph to the lowest descender.
   return static_cast<std::uint16_t>(RoundDiv(
-      static_cast<long long>(font.Bottom - font.CapTop) * font.ScaleY * g.CharSize,
+      static_cast<long long>(font.Bottom - font.Top) * font.ScaleY * g.CharSize,
       font.Denominator) + 1);
 }
 

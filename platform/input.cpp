@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/terminal.h"
 

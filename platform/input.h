@@ -15,8 +15,9 @@ void SetMouseState(std::uint16_t buttons, std::int16_t column, std::int16_t row)
 void NotifyInput();
 
 // Polling loops call this on every poll with the graphics screen's drawing counter; when polls
-// repeat with nothing drawn and no input, it waits briefly (1 ms, a few ms after a long idle) for input
-// instead of spinning, so a waiting program costs almost nothing and still sees input in time.
+// repeat with nothing drawn and no input, it waits briefly for input (1 ms, up to 4 ms after a
+// long idle; new input ends the wait at once) instead of spinning, so a waiting program costs
+// almost nothing and still sees input in time.
 void IdlePoll(std::uint64_t drawingCounter);
 
 // The program's pointer geometry from SetMousePointerGeometry, for the window's mapping of the

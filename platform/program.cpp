@@ -19,7 +19,8 @@ namespace {
 void RestoreTerminal() { terminal::UseCookedMode(); }
 
 // SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal's number, after the exit
-// hooks have put the terminal back and written the snapshot.
+// hooks have put the terminal back and written the snapshot. Ctrl+Z stops the program with the
+// terminal in its own mode, and raw mode comes back when the program continues.
 // NOTE: the signals are blocked in every thread and taken by one thread of their own with
 // sigwait, so the hooks run as ordinary code rather than inside a signal handler. Threads made
 // later (the program's thread under the window, the input reader) inherit the mask.
@@ -27,17 +28,23 @@ void StartSignalHandling() {
   static pid_t startedIn = 0;
   if (startedIn == getpid()) return;
   startedIn = getpid();
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-  std::thread([stops] {
-    int signal = 0;
-    while (sigwait(&stops, &signal) != 0) {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) sigaddset(&handled, signal);
+  pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+  std::thread([handled] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&handled, &signal) != 0) continue;
+      if (signal == SIGTSTP) {
+        terminal::SuspendRawMode();
+        kill(getpid(), SIGSTOP);
+      } else if (signal == SIGCONT) {
+        terminal::ResumeRawMode();
+      } else {
+        ExitNow(128 + signal);
+      }
     }
-    ExitNow(128 + signal);
   }).detach();
 }
 

@@ -15,14 +15,10 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-class real;
-
 namespace detail {
 
 // A double keeps 52 fraction bits, a real 39: the low 13 bits of the double's fraction are the
@@ -226,10 +222,12 @@ inline std::int32_t Trunc(real x) {
   return static_cast<std::int32_t>(d);
 }
 
-// Text to real: leading blanks skipped, then an optional sign, digits with an optional decimal
-// point, and an optional exponent introduced by E or e. ErrorPosition is 0 when the whole text is
-// a valid number, else the 1-based position of the first bad character (an empty text, or a
-// value beyond the range of a real, give the position just past the text).
+// Text to real: leading blanks (spaces, tabs) skipped, then an optional sign, digits with an
+// optional decimal point, and an optional exponent introduced by E or e. ErrorPosition is 0 when
+// the whole text is a valid number, else the 1-based position of the first bad character, or the
+// position just past the text when it ends too early (an empty text, "1E") or its value lies
+// beyond the range of a real; Value is then 0. The value is the real nearest to the exact
+// decimal; one below the smallest real is 0.
 struct ParsedReal {
   real Value;
   int ErrorPosition = 0;
@@ -237,8 +235,9 @@ struct ParsedReal {
 ParsedReal ParseReal(std::string_view text);
 
 // Fixed point: the value rounded to `decimals` digits after the point, right-aligned in `width`
-// characters and longer when needed. FormatFixed(1234.567, 2, 2) == "1234.57",
-// FormatFixed(-0.001, 2, 2) == "-0.00".
+// characters and longer when needed; exact halves round away from zero, and a negative value
+// keeps its "-" when it rounds to zero. Width and decimals count from 0 to 255.
+// FormatFixed(1234.567, 2, 2) == "1234.57", FormatFixed(-0.001, 2, 2) == "-0.00".
 std::string FormatFixed(real value, int width, int decimals);
 
 // The 17-character scientific form: sign blank or "-", one digit, ".", ten digits, "E", the

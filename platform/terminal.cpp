@@ -18,6 +18,7 @@ struct TerminalState {
   bool Saved = false;
   termios Original{};
   bool Raw = false;
+  bool RawBeforeSuspend = false;
 };
 
 TerminalState& State() {
@@ -143,7 +144,21 @@ void Redetect() {
   s.Detected = false;
   s.Saved = false;
   s.Raw = false;
+  s.RawBeforeSuspend = false;
 }
+
+namespace {
+// Puts the terminal into raw mode from its saved own mode; the caller holds the lock.
+void ApplyRawMode(TerminalState& s) {
+  termios raw = s.Original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  raw.c_lflag |= ISIG;  // NOTE: Ctrl+C must still stop a program that waits for keys
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) s.Raw = true;
+}
+}  // namespace
 
 void UseRawMode() {
   TerminalState& s = State();
@@ -155,13 +170,23 @@ void UseRawMode() {
     static bool atExitRegistered = false;
     if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
   }
-  termios raw = s.Original;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-  raw.c_lflag |= ISIG;  // NOTE: Ctrl+C must still stop a program that waits for keys
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) s.Raw = true;
+  ApplyRawMode(s);
+}
+
+void SuspendRawMode() {
+  TerminalState& s = State();
+  std::lock_guard lock(s.Mutex);
+  s.RawBeforeSuspend = s.Raw;
+  if (!s.Raw) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
+  s.Raw = false;
+}
+
+void ResumeRawMode() {
+  TerminalState& s = State();
+  std::lock_guard lock(s.Mutex);
+  if (s.RawBeforeSuspend && s.Saved) ApplyRawMode(s);
+  s.RawBeforeSuspend = false;
 }
 
 void UseCookedMode() {

@@ -18,6 +18,10 @@ void UseRawMode();
 // Safe to call at any time, from any thread, more than once.
 void UseCookedMode();
 bool InRawMode();
+// Around a stop by Ctrl+Z: the terminal's own mode while the program is stopped, raw mode again
+// when it continues, if it was raw before.
+void SuspendRawMode();
+void ResumeRawMode();
 
 // Turns the bytes of raw terminal input into keys: function and cursor keys become character 0
 // and their scan code, Enter 13, Backspace 8; other bytes stay as they are. Consumes what it

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ellipse in a real window under Xvfb: the white ellipse appears with its red dot running along
 # it, a key typed into the window ends the run with exit code 0 and nothing on the console.
+# Without a display the run stops at the first point plotted, with exit code 1.
 # Usage: e2e_window.sh BIN_DIR. Set E2E_SHOTS=DIR to keep the screenshots.
 set -euo pipefail
 bin=$(cd "${1:?usage: e2e_window.sh BIN_DIR}" && pwd)
@@ -69,4 +70,15 @@ pid=''
 (( rc == 0 )) || fail "exit code $rc"
 [[ ! -s $work/out ]] || fail "unexpected console output: $(cat "$work/out")"
 [[ ! -s $work/err ]] || fail "unexpected standard error output"
-echo "ellipse window: red flash in $red of 6 shots, exit code 0"
+
+# With no display the screen cannot open; the run is not checked until the first drawing
+# operation, which stops with the graphics layer's message and exit code 1.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$bin/ellipse" </dev/null \
+  >"$work/out" 2>"$work/err" || rc=$?
+(( rc == 1 )) || fail "without a display: exit code $rc, expected 1"
+grep -q 'BGI Error: Graphics not initialized (use InitGraph)' "$work/err" ||
+  fail "without a display: no graphics error line"
+[[ ! -s $work/out ]] || fail "without a display: unexpected console output: $(cat "$work/out")"
+
+echo "ellipse: red flash in $red of 6 shots, exit code 0; without a display exit code 1"

@@ -92,11 +92,11 @@ inline void WriteScenario(const ScratchFolder& folder, const std::string& path,
   const std::string program = ScenarioProgram();
   if (!program.empty()) {
     const std::string answers = folder.Write("dialogue.txt", dialogue);
-    const std::string command =
-        "'" + program + "' < '" + answers + "' > /dev/null 2>&1";
+    const std::string command = "'" + program + "' < '" + answers + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) == 0) return;
   }
-  std::fprintf(stderr, "note: scenario program not found in SUITE_BIN; file written in its format\n");
+  std::fprintf(stderr,
+               "note: scenario program not found in SUITE_BIN; file written in its format\n");
   std::string bytes = platform::FormatScientific(Parsed(g)) + "\r\n";
   for (const TypedBody& b : bodies)
     for (const std::string* value : {&b.PosX, &b.PosY, &b.PosZ, &b.VelX, &b.VelY, &b.Mass})

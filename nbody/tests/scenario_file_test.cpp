@@ -56,8 +56,8 @@ class LoadScenarioTest : public ::testing::Test {
 std::vector<TypedBody> TypedBodies(int n) {
   std::vector<TypedBody> bodies;
   for (int k = 1; k <= n; ++k) {
-    bodies.push_back({std::to_string(10 * k) + ".25", std::to_string(480 - 7 * k), "-" +
-                          std::to_string(k) + "e-3", "0." + std::to_string(k),
+    bodies.push_back({std::to_string(10 * k) + ".25", std::to_string(480 - 7 * k),
+                      "-" + std::to_string(k) + "e-3", "0." + std::to_string(k),
                       "-1.5e-" + std::to_string(k % 9), std::to_string(k) + "34567.89"});
   }
   return bodies;
@@ -114,23 +114,37 @@ TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
       {"only G, then a blank line", "9.5\r\n\r\n", "9.5", {zero}},
       {"only G, no line end", "9.5", "9.5", {zero}},
       {"cut off inside the only body", "7\r\n1\r\n2\r\n3\r\n", "7", {{1, 2, 3, 0, 0, 0}}},
-      {"cut off inside the second body", "7\r\n" + body1 + "8\r\n9\r\n", "7",
+      {"cut off inside the second body",
+       "7\r\n" + body1 + "8\r\n9\r\n",
+       "7",
        {one, {8, 9, 0, 0, 0, 0}}},
       {"cut off after a second body's 0 line", "7\r\n" + body1 + "0\r\n", "7", {one, zero}},
       {"cut off without the last line end", "7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", "7", {one}},
       {"an empty line after the last body", "7\r\n" + body1 + "\r\n", "7", {one}},
-      {"blank lines and blanks after the last body", "7\r\n" + body1 + "  \r\n\r\n \t \r\n  ", "7",
+      {"blank lines and blanks after the last body",
+       "7\r\n" + body1 + "  \r\n\r\n \t \r\n  ",
+       "7",
        {one}},
       {"code 26 after the last line end", "7\r\n" + body1 + "\x1a", "7", {one}},
       {"code 26 ends the file before more text", "7\r\n" + body1 + "\x1a" + body1, "7", {one}},
-      {"code 26 inside a body", "7\r\n1\r\n2\r\n\x1a" "3\r\n", "7", {{1, 2, 0, 0, 0, 0}}},
+      {"code 26 inside a body",
+       "7\r\n1\r\n2\r\n\x1a"
+       "3\r\n",
+       "7",
+       {{1, 2, 0, 0, 0, 0}}},
       {"blank lines and leading blanks before numbers",
-       "\r\n\r\n   7\r\n\t1\r\n\r\n  \r\n 2\r\n3\r\n4\r\n\r\n5\r\n    6\r\n", "7", {one}},
+       "\r\n\r\n   7\r\n\t1\r\n\r\n  \r\n 2\r\n3\r\n4\r\n\r\n5\r\n    6\r\n",
+       "7",
+       {one}},
       {"a second number and text after the first are ignored",
-       "7 8\r\n1 99\r\n2 abc\r\n3\t4\r\n4 x y\r\n5 ,\r\n6 -\r\n", "7", {one}},
+       "7 8\r\n1 99\r\n2 abc\r\n3\t4\r\n4 x y\r\n5 ,\r\n6 -\r\n",
+       "7",
+       {one}},
       {"line ends of LF alone", "7\n1\n2\n3\n4\n5\n6\n1\n2\n3\n4\n5\n6\n\n", "7", {one, one}},
-      {"the 17-character form", " 6.6743000000E-11\r\n-2.5000000000E+02\r\n 0.0000000000E+00\r\n",
-       "6.6743e-11", {{-250, 0, 0, 0, 0, 0}}},
+      {"the 17-character form",
+       " 6.6743000000E-11\r\n-2.5000000000E+02\r\n 0.0000000000E+00\r\n",
+       "6.6743e-11",
+       {{-250, 0, 0, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -144,8 +158,9 @@ TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
 }
 
 TEST_F(LoadScenarioTest, AnEmptyNameReadsTheScenarioFromTheStandardInput) {
-  platform::testing::SetConsoleInput("\n2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n\r\n10\r\n20\r\n"
-                                     "30\r\n40\r\n50\r\n60\r\n\r\n");
+  platform::testing::SetConsoleInput(
+      "\n2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n\r\n10\r\n20\r\n"
+      "30\r\n40\r\n50\r\n60\r\n\r\n");
   ASSERT_FALSE(test::StopOf(LoadScenario));
   EXPECT_EQ(platform::testing::TakeConsoleOutput(), "File Name\n");
   EXPECT_EQ(G, real(2));
@@ -197,8 +212,7 @@ TEST_F(LoadScenarioTest, StopsWithTheFileAndTheReasonWhenItCannotBeOpened) {
     const auto stop = Load(path);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->ExitCode, 1);
-    EXPECT_EQ(stop->Message,
-              "nbody: cannot open file '" + path + "': No such file or directory");
+    EXPECT_EQ(stop->Message, "nbody: cannot open file '" + path + "': No such file or directory");
   }
 }
 
@@ -240,11 +254,12 @@ TEST_F(LoadScenarioTest, KeepsTheFirstSixtyBodiesOfALongerFileAndWarnsOnce) {
     ASSERT_FALSE(Load(path));
     ASSERT_EQ(BodyCount, MaxBodies);
     for (int k = 1; k <= MaxBodies; ++k)
-      ExpectBody(k, {10.0 * k + 1, 10.0 * k + 2, 10.0 * k + 3, 10.0 * k + 4, 10.0 * k + 5,
-                     10.0 * k + 6});
+      ExpectBody(
+          k, {10.0 * k + 1, 10.0 * k + 2, 10.0 * k + 3, 10.0 * k + 4, 10.0 * k + 5, 10.0 * k + 6});
     EXPECT_EQ(platform::testing::TakeErrorOutput(),
-              c.Warned ? "nbody: '" + path + "' holds more than 60 bodies; the first 60 are loaded\n"
-                       : "");
+              c.Warned
+                  ? "nbody: '" + path + "' holds more than 60 bodies; the first 60 are loaded\n"
+                  : "");
   }
 }
 

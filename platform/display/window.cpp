@@ -4,6 +4,7 @@
 // screen, so console-only programs never touch it.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -25,14 +26,59 @@ using SteadyClock = std::chrono::steady_clock;
 
 // How long the loop sleeps with no window open; requests wake it at once.
 constexpr int kIdleWaitMilliseconds = 250;
+// With nothing drawn and no event for this long the loop rests: it looks at the screen only
+// every kRestingWaitMilliseconds, and the program's next poll or pause after drawing wakes it.
+constexpr auto kRestAfter = std::chrono::milliseconds(250);
+constexpr int kRestingWaitMilliseconds = 100;
+
+// A video driver that shows windows on a screen someone sees; SDL's own fallbacks draw
+// nowhere, and a desktop protocol without its session variable would only fail noisily.
+bool ShowsWindows(const char* driver) {
+  const std::string name = driver;
+  if (name == "offscreen" || name == "dummy" || name == "evdev") return false;
+  if (name == "x11") return std::getenv("DISPLAY") != nullptr;
+  if (name == "wayland") return std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return true;
+}
+
+// Starts SDL's video on the first driver that can show a window; SDL_VIDEODRIVER, when set,
+// chooses as it always does.
+bool InitVideo(std::string& whyNot) {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    whyNot = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  whyNot.clear();
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || !ShowsWindows(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (whyNot.empty())
+      whyNot = std::string(driver) == "x11"
+                   ? "cannot open the X display " + std::string(std::getenv("DISPLAY"))
+                   : std::string(driver) + ": " + SDL_GetError();
+    SDL_Quit();
+  }
+  // Without a desktop session the console's own driver is the only one left; its failure
+  // says less than the missing session does.
+  if (whyNot.empty() ||
+      (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr))
+    whyNot = "no desktop to open a window on ($DISPLAY is not set; BGI_DISPLAY=headless runs "
+             "without a window)";
+  return false;
+}
 
 class WindowBackend final : public Display {
  public:
   int Run(const std::function<int()>& program) override;
   bool Open(Screen& screen, const std::string& title, std::string& whyNot) override;
   void Close() override;
-  void Poll() override {}
+  void Poll() override { WakeIfDrawnWhileResting(); }
   void Pause(unsigned milliseconds) override {
+    WakeIfDrawnWhileResting();
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
   bool HasMouse() const override { return true; }
@@ -50,6 +96,8 @@ class WindowBackend final : public Display {
   // Both from the program's thread: hand a request to the main thread and wait for its reply.
   bool Ask(Request request, std::string& whyNot);
   void Wake();  // with mutex_ held
+  // From the program's thread: ends the loop's rest when the screen has changed since.
+  void WakeIfDrawnWhileResting();
 
   void EventLoop();
   bool ServeRequest();  // false when none was waiting
@@ -61,6 +109,7 @@ class WindowBackend final : public Display {
   void WaitForEvents();
   void HandleEvent(const SDL_Event& event);
   void PresentWhenDue();
+  void Rest(bool resting);
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Shared between the threads, under mutex_.
@@ -78,12 +127,17 @@ class WindowBackend final : public Display {
   std::string replyWhyNot_;
   std::mutex askMutex_;  // one request at a time
   std::thread::id mainThread_;
+  // Read by the program's thread at every poll, without the mutex.
+  std::atomic<bool> resting_{false};
+  std::atomic<std::uint64_t> restingCounter_{0};
+  std::atomic<const Screen*> shownScreen_{nullptr};
 
   // The main thread's own.
   WindowView view_;
   WindowInput input_;
   bool pointerHidden_ = false;
   SteadyClock::time_point nextFrame_;
+  SteadyClock::time_point lastActivity_;
 };
 
 int WindowBackend::Run(const std::function<int()>& program) {
@@ -165,6 +219,25 @@ void WindowBackend::Wake() {
   }
 }
 
+void WindowBackend::WakeIfDrawnWhileResting() {
+  if (!resting_.load(std::memory_order_acquire)) return;
+  const Screen* screen = shownScreen_.load(std::memory_order_acquire);
+  if (screen == nullptr ||
+      screen->DrawingCounter.load(std::memory_order_relaxed) == restingCounter_.load())
+    return;
+  if (!resting_.exchange(false)) return;  // another poll woke it already
+  // NOTE: SDL runs while a screen is shown: it starts before and stops after.
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
+}
+
+void WindowBackend::Rest(bool resting) {
+  if (resting && view_.Shown != nullptr)
+    restingCounter_.store(view_.Shown->DrawingCounter.load(std::memory_order_relaxed));
+  resting_.store(resting, std::memory_order_release);
+}
+
 void WindowBackend::EventLoop() {
   for (;;) {
     while (ServeRequest()) {
@@ -226,11 +299,18 @@ bool WindowBackend::DoOpen(const OpenRequest& request, std::string& whyNot) {
   SDL_StartTextInput();
   input_ = WindowInput{};
   nextFrame_ = SteadyClock::now();
+  lastActivity_ = nextFrame_;
+  Rest(false);
+  shownScreen_.store(view_.Shown, std::memory_order_release);
   ApplyPointerVisibility();
   return true;
 }
 
-void WindowBackend::DoClose() { CloseView(view_); }
+void WindowBackend::DoClose() {
+  Rest(false);
+  shownScreen_.store(nullptr, std::memory_order_release);
+  CloseView(view_);
+}
 
 bool WindowBackend::StartSdl(std::string& whyNot) {
   {
@@ -242,13 +322,7 @@ bool WindowBackend::StartSdl(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    whyNot = SDL_GetError();
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-      whyNot += " (no $DISPLAY; BGI_DISPLAY=headless runs without a window)";
-    SDL_Quit();
-    return false;
-  }
+  if (!InitVideo(whyNot)) return false;
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   std::lock_guard lock(mutex_);
   wakeEvent_ = wakeEvent == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wakeEvent;
@@ -268,7 +342,9 @@ void WindowBackend::StopSdl() {
 
 void WindowBackend::WaitForEvents() {
   int timeout = kIdleWaitMilliseconds;
-  if (view_.Window != nullptr) {
+  if (view_.Window != nullptr && resting_.load()) {
+    timeout = kRestingWaitMilliseconds;
+  } else if (view_.Window != nullptr) {
     const auto untilFrame = nextFrame_ - SteadyClock::now();
     timeout = untilFrame <= SteadyClock::duration::zero()
                   ? 0
@@ -279,6 +355,9 @@ void WindowBackend::WaitForEvents() {
   if (SDL_WaitEventTimeout(&event, timeout) == 0) return;
   HandleEvent(event);
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  // Input may well make the program draw: be ready for it at the full rate.
+  lastActivity_ = SteadyClock::now();
+  Rest(false);
 }
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
@@ -309,7 +388,13 @@ void WindowBackend::PresentWhenDue() {
   if (now < nextFrame_) return;
   const bool drawn =
       view_.Shown->DrawingCounter.load(std::memory_order_relaxed) != view_.PresentedCounter;
-  if (drawn || view_.NeedsPresent) PresentView(view_);
+  if (drawn || view_.NeedsPresent) {
+    PresentView(view_);
+    lastActivity_ = now;
+    Rest(false);
+  } else if (!resting_.load() && now - lastActivity_ >= kRestAfter) {
+    Rest(true);
+  }
   nextFrame_ += view_.FrameInterval;
   if (nextFrame_ <= now) nextFrame_ = now + view_.FrameInterval;
 }

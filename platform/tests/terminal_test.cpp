@@ -1,6 +1,7 @@
 // The terminal under a program that reads keys: raw while it polls, Ctrl+C still a signal, keys
 // decoded, and the terminal's own mode back after every way out (return, Halt, runtime error,
-// signals). The program runs in a child process on a pseudo-terminal.
+// signals), and around a stop by Ctrl+Z. The program runs in a child process on a
+// pseudo-terminal.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -58,6 +59,84 @@ std::string DrainOutput(int master) {
   return text;
 }
 
+// A program on a pseudo-terminal of its own, running KeyDrivenBody in a child process.
+class ProbeOnTerminal {
+ public:
+  ProbeOnTerminal() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    tcgetattr(slave_, &before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      alarm(20);
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, STDIN_FILENO);
+      dup2(slave_, STDOUT_FILENO);
+      dup2(slave_, STDERR_FILENO);
+      close(master_);
+      close(slave_);
+      detail::UseProcessConsole();
+      _exit(RunProgram("probe", KeyDrivenBody));
+    }
+  }
+  ~ProbeOnTerminal() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+  }
+
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+
+  termios Mode() const {
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    return mode;
+  }
+  // Waits until the terminal's line editing is off (raw) or on (cooked) again.
+  termios WaitForMode(bool raw) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    termios mode = Mode();
+    while (((mode.c_lflag & ICANON) == 0) != raw && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      mode = Mode();
+    }
+    return mode;
+  }
+  bool ModeAsBefore() const { return SameMode(before_, Mode()); }
+
+  void Type(const std::string& bytes) const {
+    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Waits (bounded) for the child to stop or end; its wait status.
+  int WaitForChild(int options = 0) {
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+      pid_t done = waitpid(pid_, &status, WNOHANG | options);
+      if (done == pid_) {
+        ended_ = WIFEXITED(status) || WIFSIGNALED(status);
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the program did not stop";
+    return -1;
+  }
+
+  std::string Shown() const { return DrainOutput(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
 TEST(TerminalTest, ModeComesBackOnEveryWayOut) {
   struct Case {
     const char* Name;
@@ -79,61 +158,41 @@ TEST(TerminalTest, ModeComesBackOnEveryWayOut) {
   testing::ResetPlatform();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    termios before{};
-    ASSERT_EQ(tcgetattr(slave, &before), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      alarm(20);
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, STDIN_FILENO);
-      dup2(slave, STDOUT_FILENO);
-      dup2(slave, STDERR_FILENO);
-      close(master);
-      close(slave);
-      detail::UseProcessConsole();
-      _exit(RunProgram("probe", KeyDrivenBody));
-    }
-    termios during{};
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      tcgetattr(slave, &during);
-    } while ((during.c_lflag & ICANON) && std::chrono::steady_clock::now() < deadline);
+    ProbeOnTerminal probe;
+    ASSERT_TRUE(probe.Started());
+    termios during = probe.WaitForMode(true);
     EXPECT_FALSE(during.c_lflag & ICANON);
     EXPECT_FALSE(during.c_lflag & ECHO);
     EXPECT_TRUE(during.c_lflag & ISIG);
 
     if (c.Signal != 0)
-      kill(pid, c.Signal);
+      kill(probe.Pid(), c.Signal);
     else
-      ASSERT_EQ(write(master, c.Typed.data(), c.Typed.size()),
-                static_cast<ssize_t>(c.Typed.size()));
-
-    int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 1000 && done == 0; ++i) {
-      done = waitpid(pid, &status, WNOHANG);
-      if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (done == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the program did not end";
-    }
-    std::string shown = DrainOutput(master);
+      probe.Type(c.Typed);
+    int status = probe.WaitForChild();
+    std::string shown = probe.Shown();
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), c.ExitCode);
     EXPECT_NE(shown.find(c.Shown), std::string::npos) << shown;
-    termios after{};
-    ASSERT_EQ(tcgetattr(slave, &after), 0);
-    EXPECT_TRUE(SameMode(before, after));
-    close(master);
-    close(slave);
+    EXPECT_TRUE(probe.ModeAsBefore());
   }
+}
+
+TEST(TerminalTest, CtrlZStopsWithTheTerminalsOwnModeAndRawComesBackOnContinue) {
+  testing::ResetPlatform();
+  ProbeOnTerminal probe;
+  ASSERT_TRUE(probe.Started());
+  probe.WaitForMode(true);
+  probe.Type("\x1a");  // Ctrl+Z
+  int status = probe.WaitForChild(WUNTRACED);
+  EXPECT_TRUE(WIFSTOPPED(status)) << status;
+  EXPECT_TRUE(probe.ModeAsBefore());
+  kill(probe.Pid(), SIGCONT);
+  EXPECT_FALSE(probe.WaitForMode(true).c_lflag & ICANON);
+  probe.Type("q");
+  status = probe.WaitForChild();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(probe.ModeAsBefore());
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ status=$?
 grep -q "cannot create file '$WORK/no/such/dir.scn': No such file or directory" "$WORK/err" ||
   fail "uncreatable file: message was: $(cat "$WORK/err")"
 
+# A file that cannot be written (a full device): the same, naming the file and the reason.
+if [ -w /dev/full ]; then
+  run "/dev/full\n0\n1\n"
+  status=$?
+  [ "$status" -eq 1 ] || fail "full device: exit code $status"
+  grep -q "cannot write '/dev/full': No space left on device" "$WORK/err" ||
+    fail "full device: message was: $(cat "$WORK/err")"
+fi
+
 # An answer of the wrong kind: a line naming the prompt and the answer, exit code 1; the file
 # keeps the lines written before.
 run "$WORK/bad.scn\n1\n1\n10\nten\n"

@@ -102,6 +102,8 @@ TEST_F(ScenarioWriterTest, DialogueWritesTheFileLineByLine) {
       {"file cannot be created", "{dir}/missing/bodies.scn\n0\n1\n", 1, "Name of File:",
        "<no file>",
        "cannot create file '{dir}/missing/bodies.scn': No such file or directory\n"},
+      {"file cannot be written", "/dev/full\n0\n1\n", 1, Opening, "<no file>",
+       "cannot write '/dev/full': No space left on device\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # terrain in a real window under Xvfb: the landscape appears in colour, a key typed into the
 # window ends the run with exit code 0, and the three credit lines come on standard output.
+# Without a display the run stops at the first drawing with exit code 1 and no credits.
 # Usage: e2e_window.sh BIN_DIR. Set E2E_SHOTS=DIR to keep the screenshot.
 set -euo pipefail
 bin=$(cd "${1:?usage: e2e_window.sh BIN_DIR}" && pwd)
@@ -51,4 +52,15 @@ pid=''
 lines=$(wc -l < "$work/out")
 (( lines == 3 )) || fail "expected 3 credit lines, got $lines: $(cat "$work/out")"
 [[ ! -s $work/err ]] || fail "unexpected standard error output"
-echo "terrain window: $colours colours, 3 credit lines, exit code 0"
+
+# With no display the screen cannot open; the run is not checked until the first drawing
+# operation, which stops with the graphics layer's message and exit code 1.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$bin/terrain" </dev/null \
+  >"$work/out" 2>"$work/err" || rc=$?
+(( rc == 1 )) || fail "without a display: exit code $rc, expected 1"
+grep -q 'BGI Error: Graphics not initialized (use InitGraph)' "$work/err" ||
+  fail "without a display: no graphics error line"
+[[ ! -s $work/out ]] || fail "without a display: unexpected console output: $(cat "$work/out")"
+
+echo "terrain: $colours colours, 3 credit lines, exit code 0; without a display exit code 1"

@@ -150,17 +150,37 @@ TEST_F(LandscapeTest, HighCornerCellReachesAboveTheScreenAndIsClipped) {
 }
 
 TEST_F(LandscapeTest, LaterColumnsOverdrawEarlierOnes) {
-  // Column 8 of a row is drawn after column 7, and its line lies on the same slant, one step
-  // lower: the lower, later line covers the start of the taller, earlier one.
-  HeightField[0][7] = 200;  // light red, lift 25, base (50, 54)
-  HeightField[0][8] = 100;  // green, lift 12, base (47, 56)
-  OpenScreen();
-  DrawLandscape();
-  EXPECT_EQ(platform::GetPixel(47, 56), 2);
-  EXPECT_EQ(platform::GetPixel(47 + 3 * 6, 56 - 2 * 6), 2) << "overlap: the later line";
-  EXPECT_EQ(platform::GetPixel(47 + 3 * 12, 56 - 2 * 12), 2) << "top of the later line";
-  EXPECT_EQ(platform::GetPixel(47 + 3 * 13, 56 - 2 * 13), 12) << "above it: the earlier line";
-  EXPECT_EQ(platform::GetPixel(50 + 3 * 25, 54 - 2 * 25), 12) << "top of the earlier line";
+  // Pairs of cells on one slant, the later one's base a step down-left of the earlier one's:
+  // the later, lower line covers the start of the earlier, taller one. Columns go outer, so a
+  // cell of a later column wins even when its row comes first.
+  struct Case {
+    int EarlyRow, EarlyColumn, LateRow, LateColumn;
+  };
+  const Case cases[] = {
+      {0, 7, 0, 8},      // same row, across the 8-column shift
+      {1, 0, 0, 1},      // next column, previous row
+      {100, 50, 99, 51},
+  };
+  constexpr Height Tall = 200, Low = 100;  // light red, lift 25; green, lift 12
+  for (const auto& c : cases) {
+    for (auto& row : HeightField) row.fill(0);
+    HeightField[c.EarlyRow][c.EarlyColumn] = Tall;
+    HeightField[c.LateRow][c.LateColumn] = Low;
+    const auto [lateX, lateY] = BasePoint(c.LateRow, c.LateColumn);
+    ASSERT_EQ(BasePoint(c.EarlyRow, c.EarlyColumn), std::make_pair(lateX + 3, lateY - 2));
+    OpenScreen();
+    DrawLandscape();
+    for (int s = 0; s <= Low / 8; ++s) {
+      EXPECT_EQ(platform::GetPixel(lateX + 3 * s, lateY - 2 * s), HeightColor(Low / BandWidth))
+          << "the later line, step " << s << " of case " << c.LateRow << "," << c.LateColumn;
+    }
+    for (int s = Low / 8 + 1; s <= Tall / 8 + 1 && lateY - 2 * s >= 0; ++s) {  // above: clipped
+      EXPECT_EQ(platform::GetPixel(lateX + 3 * s, lateY - 2 * s), HeightColor(Tall / BandWidth))
+          << "the earlier line above it, step " << s << " of case " << c.EarlyRow << ","
+          << c.EarlyColumn;
+    }
+    platform::CloseGraph();
+  }
 }
 
 TEST_F(LandscapeTest, ClearsTheScreenAndCopiesLinesWhateverTheWriteMode) {

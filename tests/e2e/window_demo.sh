@@ -41,7 +41,7 @@ mean=$(convert "$shot" -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN {exit !(m > 0.02)}' || Fail "the window is nearly black (mean $mean)"
 convert "$scratch/reference.png" -filter Triangle -resize "${width}x${height}!" "$scratch/expected.png"
 difference=$(compare -metric RMSE "$scratch/expected.png" "$shot" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
-awk -v d="$difference" 'BEGIN {exit !(d + 0 < 0.12)}' ||
+awk -v d="$difference" 'BEGIN {exit !(d + 0 < 0.1)}' ||
   Fail "the window's picture differs from the off-screen one (RMSE $difference)"
 
 # A key typed into the window ends the demo.

@@ -16,12 +16,30 @@ const std::map<std::uint32_t, std::uint32_t> LookAlikes = {
     {0x25C4, 0x25C0},  // black left-pointing pointer: black left-pointing triangle
 };
 
-// Symbols missing from every console font, drawn for this font.
-const std::map<std::uint32_t, BitmapGlyph> DrawnGlyphs = {
+// Glyphs of our own, taking precedence over the console fonts: symbols none of them carries,
+// and the Greek letters, which their 8-line fonts show with glyphs of other characters (alpha
+// as a sharp s, pi as an identity sign, omega as a box corner).
+const std::map<std::uint32_t, BitmapGlyph> OwnGlyphs = {
+    {0x03B1, {0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00}},  // alpha
+    {0x0393, {0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}},  // capital gamma
+    {0x03C0, {0x00, 0xFE, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00}},  // pi
+    {0x03A3, {0xFE, 0xC6, 0x60, 0x30, 0x60, 0xC6, 0xFE, 0x00}},  // capital sigma
+    {0x03C3, {0x00, 0x00, 0x7E, 0xD8, 0xD8, 0xD8, 0x70, 0x00}},  // sigma
+    {0x03C4, {0x00, 0x76, 0xDC, 0x18, 0x18, 0x18, 0x18, 0x00}},  // tau
+    {0x03A6, {0x7E, 0x18, 0x3C, 0x66, 0x66, 0x3C, 0x18, 0x7E}},  // capital phi
+    {0x0398, {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0x6C, 0x38, 0x00}},  // capital theta
+    {0x03A9, {0x38, 0x6C, 0xC6, 0xC6, 0x6C, 0x6C, 0xEE, 0x00}},  // capital omega
+    {0x03B4, {0x1E, 0x30, 0x18, 0x7C, 0xCC, 0xCC, 0x78, 0x00}},  // delta
+    {0x03C6, {0x00, 0x00, 0x7E, 0xDB, 0xDB, 0x7E, 0x00, 0x00}},  // phi
+    {0x03B5, {0x1C, 0x30, 0x60, 0x7C, 0x60, 0x30, 0x1C, 0x00}},  // epsilon
     {0x221E, {0x00, 0x00, 0x66, 0x99, 0x99, 0x66, 0x00, 0x00}},  // infinity
     {0x2229, {0x00, 0x3C, 0x66, 0x66, 0x66, 0x66, 0x66, 0x00}},  // intersection
     {0x2261, {0x00, 0x7E, 0x00, 0x7E, 0x00, 0x7E, 0x00, 0x00}},  // identical to
     {0x20A7, {0xE0, 0x94, 0xEE, 0x84, 0x85, 0x82, 0x00, 0x00}},  // peseta
+};
+
+// Drawn here when neither the fonts nor a look-alike have them.
+const std::map<std::uint32_t, BitmapGlyph> FallbackGlyphs = {
     {0x25BA, {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80, 0x00}},  // right pointer
     {0x25C4, {0x02, 0x0E, 0x3E, 0xFE, 0x3E, 0x0E, 0x02, 0x00}},  // left pointer
 };
@@ -33,14 +51,17 @@ std::uint8_t MirrorRow(std::uint8_t row) {
   return mirrored;
 }
 
+// The first font's glyph drawn for the code point, else the first font's look-alike.
 std::optional<BitmapGlyph> FindGlyph(const std::vector<PsfFont>& fonts, std::uint32_t codePoint) {
-  for (const PsfFont& font : fonts) {
-    auto it = font.GlyphOfCodePoint.find(codePoint);
-    if (it == font.GlyphOfCodePoint.end()) continue;
-    BitmapGlyph glyph{};
-    for (int row = 0; row < 8; ++row) glyph[row] = font.Glyphs[it->second][row];
-    return glyph;
-  }
+  for (bool lookAlikeWillDo : {false, true})
+    for (const PsfFont& font : fonts) {
+      auto it = font.GlyphOfCodePoint.find(codePoint);
+      if (it == font.GlyphOfCodePoint.end()) continue;
+      if (!lookAlikeWillDo && !font.DrawnFor.count(codePoint)) continue;
+      BitmapGlyph glyph{};
+      for (int row = 0; row < 8; ++row) glyph[row] = font.Glyphs[it->second][row];
+      return glyph;
+    }
   return std::nullopt;
 }
 
@@ -62,6 +83,7 @@ bool BuildBitmapFont(const std::vector<std::string>& psfPaths, std::array<Bitmap
     std::uint32_t codePoint = Cp437ToUnicode[code];
     std::optional<BitmapGlyph> glyph;
     if (codePoint == 0) glyph = BitmapGlyph{};  // code 0 shows as a blank
+    if (!glyph && OwnGlyphs.count(codePoint)) glyph = OwnGlyphs.at(codePoint);
     if (!glyph) glyph = FindGlyph(fonts, codePoint);
     if (!glyph && LookAlikes.count(codePoint)) glyph = FindGlyph(fonts, LookAlikes.at(codePoint));
     if (!glyph && codePoint == 0x2310) {  // reversed not sign: the not sign mirrored
@@ -69,7 +91,7 @@ bool BuildBitmapFont(const std::vector<std::string>& psfPaths, std::array<Bitmap
       if (glyph)
         for (auto& row : *glyph) row = MirrorRow(row);
     }
-    if (!glyph && DrawnGlyphs.count(codePoint)) glyph = DrawnGlyphs.at(codePoint);
+    if (!glyph && FallbackGlyphs.count(codePoint)) glyph = FallbackGlyphs.at(codePoint);
     if (!glyph) {
       whyNot = "no glyph for code " + std::to_string(code);
       return false;

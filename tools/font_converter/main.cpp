@@ -33,18 +33,19 @@ int MakeBitmap(const std::string& out, const std::vector<std::string>& fonts) {
 }
 
 int MakeImages(const std::string& out, const std::vector<std::string>& fonts) {
-  struct FontSpec {
+  struct FontRecipe {
     const char* Accessor;
     const char* FileName;
     int Number;
     StrokeScale Scale;
   };
-  // Triplex, SansSerif and Gothic at 9/16 pixel per unit: capitals 12 pixels high and about 10
-  // pixels of advance per character at size 1; Small at 6/16.
-  const FontSpec specs[4] = {{"TriplexFont", "TRIPLEX.CHR", 1, {9, 16}},
-                             {"SmallFont", "SMALL.CHR", 2, {6, 16}},
-                             {"SansSerifFont", "SANSSERF.CHR", 3, {9, 16}},
-                             {"GothicFont", "GOTHIC.CHR", 4, {9, 16}}};
+  // Triplex, SansSerif and Gothic at about half a pixel per unit: capitals 12 pixels high, some
+  // 9 pixels of advance per character and 18 from the top of the tallest glyph to the lowest
+  // descender at size 1, so a label fits a 25-pixel row of the 640 x 350 screen; Small at 3/8.
+  const FontRecipe recipes[4] = {{"TriplexFont", "TRIPLEX.CHR", 1, {17, 18, 32}},
+                             {"SmallFont", "SMALL.CHR", 2, {12, 12, 32}},
+                             {"SansSerifFont", "SANSSERF.CHR", 3, {17, 18, 32}},
+                             {"GothicFont", "GOTHIC.CHR", 4, {17, 18, 32}}};
   std::vector<NamedImage> images;
   images.push_back({"CgaDriver", SealImage(fmt::DriverImage, "CGA.BGI",
                                            MakeDriverPayload(1, {{0, 320, 200, 4},
@@ -72,9 +73,9 @@ int MakeImages(const std::string& out, const std::vector<std::string>& fonts) {
     std::vector<StrokeGlyph> hershey;
     std::string why;
     if (!ReadHersheyFont(fonts[i], hershey, why)) return Fail(why);
-    images.push_back({specs[i].Accessor,
-                      SealImage(fmt::FontImage, specs[i].FileName,
-                                MakeStrokeFontPayload(hershey, specs[i].Number, specs[i].Scale))});
+    images.push_back({recipes[i].Accessor,
+                      SealImage(fmt::FontImage, recipes[i].FileName,
+                                MakeStrokeFontPayload(hershey, recipes[i].Number, recipes[i].Scale))});
   }
   std::string why;
   if (!WriteImagesSource(out, images, why)) return Fail(why);

@@ -17,16 +17,20 @@ void ReadPsf1Table(const std::vector<std::uint8_t>& d, std::size_t at, int glyph
                    PsfFont& font) {
   int glyph = 0;
   bool inSequence = false;
+  bool first = true;
   while (glyph < glyphCount && at + 1 < d.size()) {
     std::uint32_t value = d[at] | (d[at + 1] << 8);
     at += 2;
     if (value == 0xFFFF) {
       ++glyph;
       inSequence = false;
+      first = true;
     } else if (value == 0xFFFE) {
       inSequence = true;
     } else if (!inSequence) {
       font.GlyphOfCodePoint.emplace(value, glyph);
+      if (first) font.DrawnFor.insert(value);
+      first = false;
     }
   }
 }
@@ -36,11 +40,13 @@ void ReadPsf2Table(const std::vector<std::uint8_t>& d, std::size_t at, int glyph
                    PsfFont& font) {
   int glyph = 0;
   bool inSequence = false;
+  bool first = true;
   while (glyph < glyphCount && at < d.size()) {
     std::uint8_t lead = d[at];
     if (lead == 0xFF) {
       ++glyph;
       inSequence = false;
+      first = true;
       ++at;
       continue;
     }
@@ -53,7 +59,11 @@ void ReadPsf2Table(const std::vector<std::uint8_t>& d, std::size_t at, int glyph
     std::uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
     ++at;
     for (int i = 0; i < extra && at < d.size(); ++i, ++at) value = (value << 6) | (d[at] & 0x3F);
-    if (!inSequence) font.GlyphOfCodePoint.emplace(value, glyph);
+    if (!inSequence) {
+      font.GlyphOfCodePoint.emplace(value, glyph);
+      if (first) font.DrawnFor.insert(value);
+      first = false;
+    }
   }
 }
 
@@ -108,7 +118,10 @@ bool ReadPsfFont(const std::string& path, PsfFont& font, std::string& whyNot) {
     else
       ReadPsf1Table(d, tableAt, glyphCount, font);
   } else {
-    for (int g = 0; g < glyphCount; ++g) font.GlyphOfCodePoint.emplace(g, g);
+    for (int g = 0; g < glyphCount; ++g) {
+      font.GlyphOfCodePoint.emplace(g, g);
+      font.DrawnFor.insert(g);
+    }
   }
   return true;
 }

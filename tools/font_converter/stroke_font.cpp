@@ -77,8 +77,8 @@ std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& 
   payload[3] = AsByte(baseline);
   payload[4] = AsByte(bottom);
   // Pixels per half unit: the scale per Hershey unit halved.
-  PutU16(payload, 5, scale.Numerator);
-  PutU16(payload, 7, scale.Numerator);
+  PutU16(payload, 5, scale.NumeratorX);
+  PutU16(payload, 7, scale.NumeratorY);
   PutU16(payload, 9, scale.Denominator * 2);
   payload[11] = payload[12] = 0;
 

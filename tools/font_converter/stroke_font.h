@@ -8,9 +8,12 @@
 
 namespace fontconverter {
 
+// Pixels per Hershey unit at size 1: NumeratorX / Denominator across, NumeratorY / Denominator
+// down.
 struct StrokeScale {
-  int Numerator = 9;     // pixels per Hershey unit at size 1 = Numerator / Denominator
-  int Denominator = 16;
+  int NumeratorX = 17;
+  int NumeratorY = 18;
+  int Denominator = 32;
 };
 
 // Characters 32 to 126 from the font, plus the degree sign (code 0xF8, the font's 'o' at half

@@ -129,8 +129,9 @@ TEST_F(DispatchTest, PointerIsABlueCircleOverASavedSquare) {
   // Centre (290, 182), radius 3.
   EXPECT_EQ(drawn.At(293, 182), 1);
   EXPECT_EQ(drawn.At(287, 182), 1);
-  EXPECT_EQ(drawn.At(290, 179), 1);
-  EXPECT_EQ(drawn.At(290, 185), 1);
+  // NOTE: the circle is drawn for the screen's pixel shape, so it is flatter than 7 rows.
+  EXPECT_TRUE(drawn.Holds(287, 179, 293, 181, 1));
+  EXPECT_TRUE(drawn.Holds(287, 183, 293, 185, 1));
   EXPECT_EQ(drawn.At(290, 182), before.At(290, 182)) << "the centre stays";
   EXPECT_EQ(drawn.Part(0, 0, 639, 175), before.Part(0, 0, 639, 175)) << "nothing else drawn";
   EXPECT_EQ(platform::GetColor(), 1) << "the pointer leaves blue";
@@ -162,20 +163,27 @@ TEST_F(DispatchTest, AMouseMovedDuringACommandStartsALaterOneInTheSamePass) {
   // The velocity dialog runs first; while it waits the mouse moves onto Max X, whose test
   // comes later in the pass.
   platform::testing::SetMouse(0, 0, 0);
-  int waits = 0;
+  bool clicked = false;
+  int dialogs = 0;
   bool inside = false;
   platform::testing::SetPollHook([&] {
     if (inside) return;
     inside = true;
-    if (!platform::KeyPressed()) {
-      ++waits;
-      if (waits == 1) platform::testing::PushKeys("k");
-      if (waits == 2) {
+    if (platform::KeyPressed()) {
+      inside = false;
+      return;
+    }
+    if (!test::EntryDialogShown()) {
+      if (!clicked) platform::testing::PushKeys("k");
+      clicked = true;
+    } else {
+      ++dialogs;
+      if (dialogs == 1) {
         platform::testing::SetMouse(0, 51, 12);
         platform::testing::PushKeys("9\r");
       }
-      if (waits == 3) platform::testing::PushKeys("33\r");
-      if (waits > 3) throw test::RunawayProgram("a wait not planned");
+      if (dialogs == 2) platform::testing::PushKeys("33\r");
+      if (dialogs > 2) throw test::RunawayProgram("a wait not planned");
     }
     inside = false;
   });

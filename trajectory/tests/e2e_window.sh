@@ -11,7 +11,7 @@ set -euo pipefail
 BIN_DIR=${1:?usage: e2e_window.sh BIN_DIR}
 PROGRAM="$BIN_DIR/trajectory"
 [ -x "$PROGRAM" ] || { echo "e2e: no program at $PROGRAM" >&2; exit 1; }
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xev import convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 
@@ -21,11 +21,13 @@ mkdir -p "$OUT"
 XVFB_PID=""
 PROGRAM_PID=""
 FEED_PID=""
+HELPER_PID=""
 TTY_BEFORE=""
 if [ -t 0 ]; then TTY_BEFORE=$(stty -g); fi
 
 cleanup() {
   [ -n "$FEED_PID" ] && kill "$FEED_PID" 2>/dev/null || true
+  [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null || true
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -53,6 +55,18 @@ export DISPLAY=":$(head -n1 "$WORK/displayfd")"
 unset BGI_DISPLAY BGI_SNAPSHOT
 
 # ---- The program, its keys from a pipe that stays open --------------------------------------
+# The desktop's pointer waits in a corner, outside the program's window, so the program's mouse
+# stays at cell (0, 0) until the pointer comes over the window.
+# NOTE: this X server moves its pointer only while some client has a window, and puts it back
+# in the middle when the last one goes: a small helper window holds the corner meanwhile.
+xev -geometry 16x16+0+0 >/dev/null 2>&1 &
+HELPER_PID=$!
+for _ in $(seq 50); do
+  xdotool mousemove 0 0 >/dev/null 2>&1 || true
+  case "$(xdotool getmouselocation 2>/dev/null)" in "x:0 y:0 "*) break ;; esac
+  sleep 0.1
+done
+case "$(xdotool getmouselocation)" in "x:0 y:0 "*) ;; *) fail "the pointer did not go to the corner" ;; esac
 mkfifo "$WORK/keys"
 "$PROGRAM" <"$WORK/keys" >"$WORK/stdout" 2>"$WORK/stderr" &
 PROGRAM_PID=$!
@@ -94,6 +108,10 @@ area() {
   ww=$(( w * SHOWN_W / 640 )); wh=$(( h * SHOWN_H / 350 ))
   convert "$OUT/$file.png" -crop "${ww}x${wh}+${wx}+${wy}" +repage -format '%#' info:
 }
+# Colour of a screen pixel in a screenshot, as ImageMagick names it.
+pixel() {
+  convert "$OUT/$1.png" -format "%[pixel:p{$(window_x "$2"),$(window_y "$3")}]" info:
+}
 click_at() {
   xdotool mousemove --window "$WINDOW" "$(window_x "$1")" "$(window_y "$2")"
   sleep 0.3
@@ -112,10 +130,15 @@ alive() { kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"; 
 sleep 1
 alive
 shot 1-velocity-dialog
+PANEL_SPOT="320 330"  # grey panel on the main screen, black on a dialog
+BLACK=$(pixel 1-velocity-dialog 5 5)
+[ "$(pixel 1-velocity-dialog $PANEL_SPOT)" == "$BLACK" ] || fail "the first pass opened no dialog"
+[ "$(pixel 1-velocity-dialog 240 70)" != "$BLACK" ] || fail "no entry box on the dialog"
 type_value 20
 sleep 1
 alive
 shot 2-main-velocity-20
+[ "$(pixel 2-main-velocity-20 $PANEL_SPOT)" != "$BLACK" ] || fail "no main screen after the dialog"
 
 # ---- Click the Velocity value box and type another value ----------------------------------
 click_at 175 60
@@ -146,7 +169,8 @@ shot 5-flight
 sleep 2.5
 alive
 shot 6-main-after-flight
-[ "$(area 6-main-after-flight 101 51 148 23)" == "$(area 4-main-velocity-10 101 51 148 23)" ] ||
+# The Velocity value, left of where the pointer stood in the earlier shot.
+[ "$(area 6-main-after-flight 101 51 60 23)" == "$(area 4-main-velocity-10 101 51 60 23)" ] ||
   fail "the main screen did not come back after the flight"
 
 # ---- Quit ------------------------------------------------------------------------------------

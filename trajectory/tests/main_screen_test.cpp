@@ -131,6 +131,14 @@ TEST_F(MainScreenTest, PanelOutlineTakesTheColourLeftBefore) {
       {"first screen", [] {}, 15},
       {"after the pointer", [] { platform::SetColor(1); }, 1},
       {"after a main screen", [] { DrawMainScreen(); }, 15},
+      {"after a dispatch pass that started nothing",
+       [] {
+         DrawMainScreen();
+         platform::testing::SetMouse(0, 40, 12);
+         platform::testing::PushKeys("k");
+         DispatchCommand();
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Before);
@@ -139,7 +147,7 @@ TEST_F(MainScreenTest, PanelOutlineTakesTheColourLeftBefore) {
     const Picture screen = Picture::Screen();
     EXPECT_EQ(screen.At(10, 200), c.Outline) << "left edge";
     EXPECT_EQ(screen.At(300, 340), c.Outline) << "bottom edge";
-    EXPECT_EQ(screen.At(15, 200), 15) << "row outlines are white";
+    EXPECT_EQ(screen.At(15, 185), 15) << "row outlines are white";
     EXPECT_EQ(platform::GetColor(), 15);
   }
 }

@@ -68,7 +68,9 @@ class KeyScript {
       : chunks_(std::move(chunks)), capture_(captureScreens) {
     platform::testing::SetPollHook([this] { OnPoll(); });
   }
-  ~KeyScript() { platform::testing::SetPollHook(nullptr); }
+  ~KeyScript() { Release(); }
+  // Takes the hook away: later polls see only the keys already queued.
+  void Release() { platform::testing::SetPollHook(nullptr); }
   KeyScript(const KeyScript&) = delete;
   KeyScript& operator=(const KeyScript&) = delete;
 
@@ -98,6 +100,12 @@ class KeyScript {
   bool inHook_ = false;
   std::vector<Picture> waits_;
 };
+
+// Whether a dialog with its entry box at (100, 50) is on the screen, rather than the main
+// screen or a cleared one.
+inline bool EntryDialogShown() {
+  return platform::GetPixel(320, 330) == 0 && platform::GetPixel(240, 70) == 4;
+}
 
 // Graphics open as the program opens it, start values set, the manual clock at noon.
 class ScreenTest : public ::testing::Test {

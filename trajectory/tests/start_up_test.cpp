@@ -121,15 +121,22 @@ TEST_F(StartUpTest, AnyOtherFirstKeyOpensTheVelocityDialogAtCellZero) {
   platform::testing::PushKeys("k");
   int waits = 0;
   bool inside = false;
-  std::vector<std::string> typed = {"20\r", "`"};
   Picture dialog;
   platform::testing::SetPollHook([&] {
     if (inside || LaunchParameters.QuitRequested) return;
     inside = true;
-    if (!platform::KeyPressed()) {
-      if (waits == 0) dialog = Picture::Screen();
-      if (waits >= static_cast<int>(typed.size())) throw test::RunawayProgram("unplanned wait");
-      platform::testing::PushKeys(typed[static_cast<std::size_t>(waits++)]);
+    if (platform::KeyPressed()) {
+      inside = false;
+      return;
+    }
+    if (test::EntryDialogShown()) {
+      if (waits > 0) throw test::RunawayProgram("the dialog opened twice");
+      dialog = Picture::Screen();
+      platform::testing::PushKeys("20\r");
+      ++waits;
+    } else if (waits == 1) {
+      platform::testing::PushKeys("`");
+      ++waits;
     }
     inside = false;
   });

@@ -1,0 +1,70 @@
+// nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time, on the display
+// the environment chooses (the window, or off-screen with BGI_DISPLAY=headless), and prints the
+// steps per second. Used to compare the cost of the window with the off-screen display.
+// Usage: nbody_step_rate [SECONDS [BODIES]]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "nbody/scenario_file.h"
+#include "nbody/simulation.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+
+namespace {
+
+double Seconds = 5;
+int BodyTotal = 60;
+
+// Bodies on two rings around the screen centre, each ring turning as an orbit would.
+void PlaceBodies() {
+  nbody::G = platform::real(0.05);
+  nbody::BodyCount = static_cast<std::int16_t>(BodyTotal);
+  for (int k = 1; k <= BodyTotal; ++k) {
+    const double radius = k % 2 == 0 ? 120 : 200;
+    const double angle = 2 * M_PI * k / BodyTotal;
+    nbody::Body& body = nbody::Bodies[k];
+    body.PosX = platform::real(320 + radius * std::cos(angle));
+    body.PosY = platform::real(240 + radius * std::sin(angle));
+    body.VelX = platform::real(-0.3 * std::sin(angle));
+    body.VelY = platform::real(0.3 * std::cos(angle));
+    body.Mass = platform::real(10);
+  }
+}
+
+void Run() {
+  PlaceBodies();
+  std::int16_t driver = platform::VGA;
+  std::int16_t mode = platform::VGAHi;
+  platform::InitGraph(driver, mode, "");
+  if (platform::GraphResult() != platform::grOk) platform::Halt(1);
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + std::chrono::duration<double>(Seconds);
+  long steps = 0;
+  auto now = start;
+  do {
+    nbody::GravityStep();
+    nbody::MoveBodies();
+    nbody::PlotBodies();
+    platform::KeyPressed();
+    ++steps;
+    if (steps % 64 == 0) now = std::chrono::steady_clock::now();
+  } while (now < end);
+  const double elapsed = std::chrono::duration<double>(now - start).count();
+  platform::CloseGraph();
+  std::printf("%d bodies: %.0f steps per second\n", BodyTotal, steps / elapsed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) Seconds = std::atof(argv[1]);
+  if (argc > 2) BodyTotal = std::atoi(argv[2]);
+  if (Seconds <= 0 || BodyTotal < 1 || BodyTotal > nbody::MaxBodies) {
+    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS [BODIES 1-60]]\n");
+    return 2;
+  }
+  return platform::RunProgram("nbody_step_rate", Run);
+}
