@@ -44,6 +44,7 @@ class NumberReader {
     if (platform::IoFailed()) StopAtBadNumber();
     // NOTE: a read at the end of the data yields 0 and leaves the file at its end; checked
     // before the skip, so that a last line "0" followed by its line end still counts as read.
+    // Only a 0 that ends the data without a line end after it looks the same as no number.
     metEnd = value == real(0) && platform::AtEnd(file);
     platform::SkipLine(file);
     return value;
@@ -61,14 +62,13 @@ class NumberReader {
   }
 
  private:
+  // NOTE: the standard input cannot be read again to find the line, so there the message counts
+  // the numbers instead.
   [[noreturn]] void StopAtBadNumber() const {
-    std::string where =
-        name_.empty() ? std::string("standard input, number ") + std::to_string(ordinal_) : Label();
-    if (!name_.empty()) {
-      const int line = LineOfNumberInFile(name_, ordinal_);
-      where += line > 0 ? ", line " + std::to_string(line) : ", number " + std::to_string(ordinal_);
-    }
-    StopLoading(where + ": " + platform::IoFailureReason());
+    const int line = name_.empty() ? 0 : LineOfNumberInFile(name_, ordinal_);
+    const std::string where =
+        line > 0 ? ", line " + std::to_string(line) : ", number " + std::to_string(ordinal_);
+    StopLoading(Label() + where + ": " + platform::IoFailureReason());
   }
 
   const std::string& name_;
@@ -107,6 +107,8 @@ void LoadScenario() {
       // More data follows the 60th body: one look tells whether it is more than blank lines.
       reader.Next(metEnd);
       if (!metEnd) {
+        // NOTE: the console services' own error stream, so that the line goes where every
+        // error line goes (standard error, or a test's capture).
         platform::detail::ErrorWrite("nbody: " + reader.Label() + " holds more than " +
                                      std::to_string(MaxBodies) + " bodies; the first " +
                                      std::to_string(MaxBodies) + " are loaded\n");

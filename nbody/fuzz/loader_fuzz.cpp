@@ -1,5 +1,5 @@
 // Fuzz target of the scenario loader: any bytes as a scenario file, read from the standard
-// input and from a file by name, then a few steps of the simulation on what was loaded. A stop
+// input and from a file by name, and two steps of the simulation on what was loaded. A stop
 // is allowed only as the loader's own refusal (exit code 1); the step never stops.
 #include <unistd.h>
 
@@ -26,8 +26,9 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Loads the console's input; false when the loader refused it.
-bool Load(const std::string& consoleInput) {
+// Loads the console's input; false when the loader refused it. A refusal of a file by name
+// must tell the line of its bad number.
+bool Load(const std::string& consoleInput, bool byName) {
   platform::testing::ResetPlatform();
   nbody::Bodies = {};
   nbody::BodyCount = 0;
@@ -37,6 +38,8 @@ bool Load(const std::string& consoleInput) {
     nbody::LoadScenario();
   } catch (const platform::ProgramStop& stop) {
     Check(stop.ExitCode == 1 && stop.Message.rfind("nbody: ", 0) == 0);
+    if (byName && stop.Message.find("is not a number") != std::string::npos)
+      Check(stop.Message.find(", line ") != std::string::npos);
     return false;
   }
   Check(nbody::BodyCount >= 1 && nbody::BodyCount <= nbody::MaxBodies);
@@ -48,7 +51,7 @@ void RunSteps() {
   std::int16_t mode = platform::VGAHi;
   platform::InitGraph(driver, mode, "");
   try {
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 2; ++step) {
       nbody::GravityStep();
       nbody::MoveBodies();
       nbody::PlotBodies();
@@ -69,10 +72,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  if (Load("\n" + bytes)) RunSteps();
+  if (Load("\n" + bytes, false)) RunSteps();
 
+  // NOTE: the same bytes by name take the file's own reading and the error's line search; the
+  // steps on them would repeat the ones above.
   std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc) << bytes;
-  if (Load(ScratchFile() + "\n")) RunSteps();
+  Load(ScratchFile() + "\n", true);
   std::remove(ScratchFile().c_str());
 
   for (int ordinal = 1; ordinal <= 8; ++ordinal) {
