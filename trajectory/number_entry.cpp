@@ -26,12 +26,11 @@ real ReadNumber(std::int16_t x, std::int16_t y) {
     lastKey = platform::ReadKey();
     // NOTE: there is no editing: backspace, escape and the two characters of a function key are
     // kept and drawn like any other.
-    if (lastKey != CarriageReturn) {
-      if (text.size() < LongestText) text.push_back(lastKey);
-      const auto column = static_cast<std::int16_t>(x + CharacterStep * static_cast<int>(text.size()));
-      platform::OutTextXY(column, y, std::string(1, lastKey));
-    }
-    // The carriage return ends the entry and draws nothing.
+    if (lastKey != CarriageReturn && text.size() < LongestText) text.push_back(lastKey);
+    // Every key read is drawn, the carriage return too, at the place of the text's last
+    // character; a key without a glyph in the font in force draws nothing.
+    const auto column = static_cast<std::int16_t>(x + CharacterStep * static_cast<int>(text.size()));
+    platform::OutTextXY(column, y, std::string(1, lastKey));
   }
   return TextToNumber(text);
 }

@@ -11,9 +11,7 @@ close_request="$bin_dir/../tests/close_request"
 [ -x "$demo" ] || Fail "$demo is not built"
 [ -x "$close_request" ] || Fail "$close_request is not built"
 
-StartXvfb
-StartInWindow "$demo"
-window=$(WaitForWindow graphics_demo)
+StartWindowTest "$demo"
 sleep 0.5
 kill -0 "$program_pid" 2>/dev/null || Fail "the demo ended before its window was closed"
 "$close_request" "$window" || Fail "the close request could not be sent"

@@ -11,17 +11,14 @@ demo="$bin_dir/graphics_demo"
 [ -x "$demo" ] || Fail "$demo is not built"
 shot="$bin_dir/../window_demo.png"
 
-terminal_before=""
-if [ -t 0 ]; then terminal_before=$(stty -g); fi
+RememberTerminal
 
 # The reference: the same picture from the off-screen display, a key on standard input.
 printf 'x' | BGI_DISPLAY=headless BGI_SNAPSHOT="$scratch/reference.png" \
   timeout 20 "$demo" >/dev/null 2>"$scratch/reference.err" || Fail "the off-screen demo failed"
 [ -s "$scratch/reference.png" ] || Fail "the off-screen demo wrote no snapshot"
 
-StartXvfb
-StartInWindow "$demo"
-window=$(WaitForWindow graphics_demo)
+StartWindowTest "$demo"
 
 # The window's shape: 4:3, whatever the screen's own size.
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
@@ -32,7 +29,7 @@ read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height
 colours=0
 for attempt in $(seq 1 50); do
   import -window "$window" "$shot" 2>/dev/null || true
-  colours=$(convert "$shot" -format '%k' info: 2>/dev/null || echo 0)
+  colours=$(Colours "$shot")
   [ "$colours" -ge 16 ] && break
   sleep 0.2
 done
@@ -50,7 +47,5 @@ WaitForExit 10
 [ "$exit_code" -eq 0 ] || Fail "exit code $exit_code after a key"
 [ ! -s "$scratch/program.err" ] || Fail "the demo wrote errors"
 
-if [ -n "$terminal_before" ]; then
-  [ "$(stty -g)" = "$terminal_before" ] || Fail "the terminal's mode changed"
-fi
+CheckTerminal
 echo "window_demo: ${width}x${height}, $colours colours, RMSE $difference against the off-screen picture"

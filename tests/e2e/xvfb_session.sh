@@ -4,9 +4,16 @@
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/window-e2e.XXXXXX")
 xvfb_pid=""
 program_pid=""
+program_name=""
+aside_pids=()
 
 Cleanup() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then kill -9 "$program_pid" 2>/dev/null || true; fi
+  local pid
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    kill -9 "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  for pid in "${aside_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid" 2>/dev/null || true; fi
   exec 4>&-
   rm -rf "$scratch"
@@ -28,6 +35,29 @@ RequireTools() {
   done
 }
 
+# Runs the whole script again under a bound of $1 seconds, with the script's arguments after
+# it; every step has its own bound, this one bounds them all. Call it first, once.
+BoundWholeRun() {
+  local limit=$1
+  shift
+  [ "${WINDOW_E2E_BOUND:-}" != "$0" ] || return 0
+  trap - EXIT
+  rm -rf "$scratch"
+  exec timeout -k 5 "$limit" env WINDOW_E2E_BOUND="$0" bash "$0" "$@"
+}
+
+# The start of a program's window test: the whole run bounded to $1 seconds, the program
+# named $2 taken from the build's bin directory (the script's argument, after these two), and
+# the tools the tests use. Sets bin and program.
+BeginWindowTest() {
+  BoundWholeRun "$1" "${@:3}"
+  [ -n "${3:-}" ] || Fail "usage: $(basename "$0") BIN_DIR"
+  bin=$(cd "$3" && pwd) || Fail "no directory $3"
+  program="$bin/$2"
+  [ -x "$program" ] || Fail "$program is not built"
+  RequireTools xdotool import convert
+}
+
 # Starts Xvfb on a display it picks itself (safe when tests run side by side); sets DISPLAY.
 StartXvfb() {
   RequireTools Xvfb
@@ -45,33 +75,142 @@ StartXvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Starts a program in the window display with a standard input that stays open but sends
-# nothing, so its keys can only come from the window; sets program_pid.
-StartInWindow() {
+# Runs a helper beside the program (a window, a feeder) until the end of the test.
+StartAside() {
+  "$@" >/dev/null 2>&1 &
+  aside_pids+=("$!")
+}
+
+# The program's standard input: a pipe that stays open until the end of the test and sends
+# only what SendInput writes to it (before or after the program starts).
+OpenInput() {
+  [ -p "$scratch/stdin" ] && return 0
   mkfifo "$scratch/stdin"
   exec 4<>"$scratch/stdin"
+}
+SendInput() {
+  OpenInput
+  printf '%s' "$1" >&4
+}
+
+# Starts a program in the window display, its standard input the pipe above, so that keys not
+# sent there can only come from the window; sets program_pid and program_name.
+StartInWindow() {
+  OpenInput
   env -u BGI_DISPLAY -u BGI_SNAPSHOT "$@" <"$scratch/stdin" >"$scratch/program.out" \
     2>"$scratch/program.err" &
   program_pid=$!
+  program_name=$(basename "$1")
 }
 
-# The id of the program's window, named by its title; fails after 20 s.
+# Fails unless the program still runs; $1 says when it should have.
+StillRunning() {
+  kill -0 "$program_pid" 2>/dev/null || Fail "$program_name ended $1"
+}
+
+# The id of the program's window, named by its title; fails after 20 s, or at once when the
+# program ends first.
 WaitForWindow() {
-  local title=$1 id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || true
-  [ -n "$id" ] || Fail "no window titled $title within 20 s"
+  local title=$1 id="" tenths=0
+  until id=$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) &&
+    [ -n "$id" ]; do
+    [ -z "$program_pid" ] || StillRunning "before showing its window"
+    tenths=$((tenths + 1))
+    [ "$tenths" -le 200 ] || Fail "no window titled $title within 20 s"
+    sleep 0.1
+  done
   echo "$id"
 }
 
-# Waits for the program to end, at most $1 seconds; sets exit_code.
-WaitForExit() {
+# Starts Xvfb and the program in it (the command and its arguments), and waits for the
+# program's window, titled with its name; sets window.
+StartWindowTest() {
+  StartXvfb
+  StartInWindow "$@"
+  window=$(WaitForWindow "$program_name")
+}
+
+# Waits for the program to end, at most $1 seconds; sets exit_code once it has ended, else
+# returns 1.
+AwaitEnd() {
   local limit=$1 tenths=0
   while kill -0 "$program_pid" 2>/dev/null; do
     tenths=$((tenths + 1))
-    [ "$tenths" -le $((limit * 10)) ] || Fail "the program did not end within $limit s"
+    [ "$tenths" -le $((limit * 10)) ] || return 1
     sleep 0.1
   done
   exit_code=0
   wait "$program_pid" || exit_code=$?
   program_pid=""
+}
+
+# Waits for the program to end, at most $1 seconds; sets exit_code.
+WaitForExit() {
+  AwaitEnd "$1" || Fail "the program did not end within $1 s"
+}
+
+# Types a key into the focused window, then, if the program has not ended within $1 seconds,
+# sends it to the program's window directly and waits as long again; sets exit_code.
+EndWithKey() {
+  local limit=$1
+  timeout 10 xdotool windowfocus --sync "$window" || true
+  timeout 10 xdotool key x || Fail "the key could not be typed"
+  AwaitEnd "$limit" && return 0
+  timeout 10 xdotool key --window "$window" x || true
+  AwaitEnd "$limit" || Fail "$program_name did not end after a key"
+}
+
+# A screenshot of window $1 in file $2.
+Screenshot() {
+  timeout 20 import -window "$1" "$2" || Fail "screenshot $(basename "$2") failed"
+}
+
+# Keeps screenshot $1 as $2 in $E2E_SHOTS when that is set.
+KeepShot() {
+  [ -z "${E2E_SHOTS:-}" ] || { mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }
+}
+
+# The number of colours in an image.
+Colours() {
+  timeout 20 convert "$1" -format '%k' info: 2>/dev/null || echo 0
+}
+
+# Whether an image holds a pixel of the given kind: red, green, blue or cyan (the channels
+# named high, the others low), or white (all three channels high).
+HasColour() {
+  timeout 20 convert "$1" -depth 8 -format '%c' histogram:info:- |
+    awk -v kind="$2" '{
+      if (match($0, /\( *[0-9]+, *[0-9]+, *[0-9]+/)) {
+        split(substr($0, RSTART + 1, RLENGTH - 1), c, /, */)
+        if (kind == "red" && c[1] > 120 && c[2] < 60 && c[3] < 60) found = 1
+        if (kind == "green" && c[1] < 60 && c[2] > 120 && c[3] < 60) found = 1
+        if (kind == "blue" && c[1] < 60 && c[2] < 60 && c[3] > 120) found = 1
+        if (kind == "cyan" && c[1] < 60 && c[2] > 120 && c[3] > 120) found = 1
+        if (kind == "white" && c[1] > 200 && c[2] > 200 && c[3] > 200) found = 1
+      }
+    } END { exit found ? 0 : 1 }'
+}
+
+# Without a display the screen cannot open; the run is not checked until the first drawing
+# operation, which stops with the graphics layer's message, exit code 1 and nothing on the
+# console. $1 is the program.
+ExpectStopWithoutDisplay() {
+  local rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u BGI_DISPLAY -u BGI_SNAPSHOT SDL_VIDEODRIVER=x11 \
+    timeout 20 "$1" </dev/null >"$scratch/no-display.out" 2>"$scratch/no-display.err" || rc=$?
+  [ "$rc" -eq 1 ] || Fail "without a display: exit code $rc, expected 1"
+  grep -q 'BGI Error: Graphics not initialized (use InitGraph)' "$scratch/no-display.err" ||
+    Fail "without a display: no graphics error line"
+  [ ! -s "$scratch/no-display.out" ] ||
+    Fail "without a display: unexpected console output: $(cat "$scratch/no-display.out")"
+}
+
+# The terminal's mode, when standard input is one, is to be the same at the end.
+RememberTerminal() {
+  terminal_before=""
+  if [ -t 0 ]; then terminal_before=$(stty -g); fi
+}
+CheckTerminal() {
+  [ -z "$terminal_before" ] || [ "$(stty -g)" = "$terminal_before" ] ||
+    Fail "the terminal's mode changed"
 }

@@ -83,6 +83,42 @@ TEST_F(AnimationTest, StatusLineShowsTimeAndPosition) {
   }
 }
 
+TEST_F(AnimationTest, PositionsKeepTheirLow16Bits) {
+  // A fast flight whose x and y pass 32767 early: with Max X and Max Y of 65536 the low 16 bits
+  // of a position map onto the screen, so the wrapped points show up on it.
+  LaunchParameters.Velocity = 1e5;
+  LaunchParameters.MaxX = 65536;
+  LaunchParameters.MaxY = 65536;
+  const auto Low16 = [](std::int32_t v) {
+    const std::int32_t low = ((v % 65536) + 65536) % 65536;
+    return low > 32767 ? low - 65536 : low;
+  };
+  int wrapped = 0, plotted = 0;
+  int readings = 0;
+  platform::testing::SetPollHook([&] {
+    // One second of flight per reading; the reading after pass k shows the point of t = k.
+    if (readings > 0 && readings <= 40) {
+      const real t = real(readings - 1);
+      const std::int32_t x = platform::Round(HorizontalVelocity() * t);
+      const std::int32_t y =
+          platform::Round(VerticalVelocity() * t - (real(0.5) * LaunchParameters.Gravity) * (t * t));
+      const std::int32_t px = platform::Round((real(640) / real(65536)) * real(Low16(x)));
+      const std::int32_t py = platform::Round(real(350) - real(Low16(y)) * (real(350) / real(65536)));
+      if (x > 32767 && px >= 0 && px <= 639 && py >= 21 && py <= 349) {
+        ++wrapped;
+        if (platform::GetPixel(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)) == 15)
+          ++plotted;
+      }
+    }
+    platform::testing::AdvanceClock(readings <= 40 ? 100 : 100'000);  // then on to the landing
+    if (++readings > 1000) throw test::RunawayProgram("the flight does not end");
+  });
+  ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle);
+  platform::testing::SetPollHook(nullptr);
+  EXPECT_GT(wrapped, 3);
+  EXPECT_EQ(plotted, wrapped);
+}
+
 TEST_F(AnimationTest, FlightAcrossMidnightEnds) {
   platform::testing::UseManualClock(8640000 - 300);
   EXPECT_EQ(RunFlight(), 1 + 723);

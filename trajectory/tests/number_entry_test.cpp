@@ -45,6 +45,35 @@ TEST_F(NumberEntryTest, EchoesEachKeyTenPixelsFurtherOn) {
   }
 }
 
+TEST_F(NumberEntryTest, CarriageReturnIsDrawnAtTheLastCharactersPlace) {
+  struct Case {
+    std::uint16_t Font;
+    std::string Typed;
+    std::int16_t ReturnX;  // where the carriage return is passed to OutTextXY
+  };
+  // The 8 x 8 font has a glyph for the carriage return, so its place shows; Triplex has none.
+  const Case cases[] = {
+      {platform::DefaultFont, "12", 125},
+      {platform::DefaultFont, "", 105},  // an empty entry: at the entry position itself
+      {platform::TriplexFont, "12", 125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Font << " \"" << c.Typed << '"');
+    platform::SetTextStyle(c.Font, platform::HorizDir, 1);
+    platform::ClearViewPort();
+    platform::testing::PushKeys(c.Typed + "\r");
+    ReadNumber(105, 50);
+    const Picture typed = Picture::Screen();
+    EchoOf(c.Typed, 105, 50);
+    platform::OutTextXY(c.ReturnX, 50, "\r");
+    EXPECT_EQ(typed, Picture::Screen());
+  }
+  platform::SetTextStyle(platform::DefaultFont, platform::HorizDir, 1);
+  platform::ClearViewPort();
+  platform::OutTextXY(0, 0, "\r");
+  EXPECT_TRUE(Picture::Screen().Holds(0, 0, 7, 7, 15)) << "the 8 x 8 font draws a return";
+}
+
 TEST_F(NumberEntryTest, FirstCharactersStandAt115And125AndTheFourteenthAt245) {
   platform::ClearViewPort();
   platform::testing::PushKeys("1\r");
