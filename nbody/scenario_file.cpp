@@ -1,7 +1,9 @@
 // The body table and its loading from a scenario file, and the start of the graphics screen.
 #include "nbody/scenario_file.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "nbody/scenario_lines.h"
 #include "platform/console.h"
@@ -44,8 +46,9 @@ class NumberReader {
     if (platform::IoFailed()) StopAtBadNumber();
     // NOTE: a read at the end of the data yields 0 and leaves the file at its end; checked
     // before the skip, so that a last line "0" followed by its line end still counts as read.
-    // Only a 0 that ends the data without a line end after it looks the same as no number.
-    metEnd = value == real(0) && platform::AtEnd(file);
+    // A 0 that ends the data without a line end (or just before code 26) looks the same as no
+    // number: there the file's text tells them apart.
+    metEnd = value == real(0) && platform::AtEnd(file) && !NumberStandsInFile();
     platform::SkipLine(file);
     return value;
   }
@@ -62,10 +65,22 @@ class NumberReader {
   }
 
  private:
-  // NOTE: the standard input cannot be read again to find the line, so there the message counts
-  // the numbers instead.
+  // NOTE: only a regular file is read a second time; the standard input, a pipe or a device
+  // cannot be (reading one again would wait for, or take, bytes that are not the file's).
+  bool Rereadable() const {
+    std::error_code ignored;
+    return !name_.empty() && std::filesystem::is_regular_file(name_, ignored);
+  }
+
+  // Whether the file's text holds the number just read; where it cannot be read again, a 0 at
+  // the very end of the data counts as no number.
+  bool NumberStandsInFile() const {
+    return Rereadable() && LineOfNumberInFile(name_, ordinal_) > 0;
+  }
+
+  // Where the file cannot be read again to find the line, the message counts the numbers.
   [[noreturn]] void StopAtBadNumber() const {
-    const int line = name_.empty() ? 0 : LineOfNumberInFile(name_, ordinal_);
+    const int line = Rereadable() ? LineOfNumberInFile(name_, ordinal_) : 0;
     const std::string where =
         line > 0 ? ", line " + std::to_string(line) : ", number " + std::to_string(ordinal_);
     StopLoading(Label() + where + ": " + platform::IoFailureReason());

@@ -120,6 +120,10 @@ TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
        {one, {8, 9, 0, 0, 0, 0}}},
       {"cut off after a second body's 0 line", "7\r\n" + body1 + "0\r\n", "7", {one, zero}},
       {"cut off without the last line end", "7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", "7", {one}},
+      {"cut off after a second body's 0, no line end", "7\r\n" + body1 + "0", "7", {one, zero}},
+      {"a second body's 0, then code 26", "7\r\n" + body1 + "0\x1a", "7", {one, zero}},
+      {"cut off after a second body's -0.0, no line end", "7\r\n" + body1 + "-0.0", "7",
+       {one, zero}},
       {"an empty line after the last body", "7\r\n" + body1 + "\r\n", "7", {one}},
       {"blank lines and blanks after the last body",
        "7\r\n" + body1 + "  \r\n\r\n \t \r\n  ",
@@ -242,6 +246,7 @@ TEST_F(LoadScenarioTest, KeepsTheFirstSixtyBodiesOfALongerFileAndWarnsOnce) {
       {60, "\r\n  \r\n", false},
       {61, "", true},
       {75, "\r\n", true},
+      {60, "0", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Bodies) + " bodies");
