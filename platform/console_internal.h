@@ -12,7 +12,8 @@
 namespace platform::detail {
 
 // ---- Console output (console_streams.cpp) ---------------------------------------------------
-void ConsoleWrite(std::string_view text);  // standard output, or the capture
+// Standard output, or the capture; false (with errno) when the standard output refused it.
+bool ConsoleWrite(std::string_view text);
 void ErrorWrite(std::string_view text);    // standard error (standard output flushed first)
 void FlushConsole();
 // Output and error text collected instead of written (on), or written to the streams (off).

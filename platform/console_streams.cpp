@@ -2,6 +2,7 @@
 // lines, or both collected in memory while a test captures them.
 #include "platform/console_internal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -24,16 +25,25 @@ Streams& TheStreams() {
 
 }  // namespace
 
-void ConsoleWrite(std::string_view text) {
+bool ConsoleWrite(std::string_view text) {
   Streams& s = TheStreams();
   std::lock_guard lock(s.Mutex);
   if (s.Captured) {
     s.Output.append(text);
-    return;
+    return true;
   }
   // NOTE: flushed at once, since prompts end without a line end and the answer is read next.
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  int error = errno;
+  if (std::fflush(stdout) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    std::clearerr(stdout);
+    errno = error;
+  }
+  return written;
 }
 
 void ErrorWrite(std::string_view text) {

@@ -17,10 +17,14 @@ namespace platform {
 namespace {
 
 void RestoreTerminal() { terminal::UseCookedMode(); }
+// The exit hook: also when another thread ends the program (a signal, the window closed) while
+// the program's thread still polls for keys.
+void RestoreTerminalForGood() { terminal::EndRawMode(); }
 
-// SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal's number, after the exit
-// hooks have put the terminal back and written the snapshot. Ctrl+Z stops the program with the
-// terminal in its own mode, and raw mode comes back when the program continues.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl+\ while keys are raw) end the program with 128 +
+// the signal's number, after the exit hooks have put the terminal back and written the
+// snapshot. Ctrl+Z stops the program with the terminal in its own mode, and raw mode comes back
+// when the program continues.
 // NOTE: the signals are blocked in every thread and taken by one thread of their own with
 // sigwait, so the hooks run as ordinary code rather than inside a signal handler. Threads made
 // later (the program's thread under the window, the input reader) inherit the mask.
@@ -30,7 +34,8 @@ void StartSignalHandling() {
   startedIn = getpid();
   sigset_t handled;
   sigemptyset(&handled);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) sigaddset(&handled, signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT})
+    sigaddset(&handled, signal);
   pthread_sigmask(SIG_BLOCK, &handled, nullptr);
   std::thread([handled] {
     for (;;) {
@@ -77,7 +82,7 @@ int RunBody(void (*body)()) {
 
 int RunProgram(const char* programName, void (*body)()) {
   detail::SetProgramName(programName);
-  AddExitHook(RestoreTerminal);
+  AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling.
   if (!detail::ConsoleCaptured()) StartSignalHandling();
   int exitCode = display::CurrentDisplay().Run([body] { return RunBody(body); });

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -78,6 +80,9 @@ void ExitNow(int exitCode) {
 }
 
 void* GetMem(std::size_t size) {
+  // NOTE: no block can be larger than half the address space; such a request is refused before
+  // the allocator is asked (which may abort instead of failing, e.g. under a sanitizer).
+  if (size > static_cast<std::size_t>(PTRDIFF_MAX)) RunError(203);
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) RunError(203);
   return block;

@@ -19,6 +19,10 @@ struct TerminalState {
   termios Original{};
   bool Raw = false;
   bool RawBeforeSuspend = false;
+  // NOTE: while suspended or ended, UseRawMode does nothing: the signal thread restores the
+  // terminal while the program's thread may still be polling for keys.
+  bool Suspended = false;
+  bool Ended = false;
 };
 
 TerminalState& State() {
@@ -145,6 +149,8 @@ void Redetect() {
   s.Saved = false;
   s.Raw = false;
   s.RawBeforeSuspend = false;
+  s.Suspended = false;
+  s.Ended = false;
 }
 
 namespace {
@@ -163,7 +169,7 @@ void ApplyRawMode(TerminalState& s) {
 void UseRawMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
-  if (s.Raw) return;
+  if (s.Raw || s.Suspended || s.Ended) return;
   if (!s.Saved) {
     if (tcgetattr(STDIN_FILENO, &s.Original) != 0) return;
     s.Saved = true;
@@ -177,6 +183,7 @@ void SuspendRawMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
   s.RawBeforeSuspend = s.Raw;
+  s.Suspended = true;
   if (!s.Raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
   s.Raw = false;
@@ -185,13 +192,23 @@ void SuspendRawMode() {
 void ResumeRawMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
-  if (s.RawBeforeSuspend && s.Saved) ApplyRawMode(s);
+  s.Suspended = false;
+  if (s.RawBeforeSuspend && s.Saved && !s.Ended) ApplyRawMode(s);
   s.RawBeforeSuspend = false;
 }
 
 void UseCookedMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
+  if (!s.Raw) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
+  s.Raw = false;
+}
+
+void EndRawMode() {
+  TerminalState& s = State();
+  std::lock_guard lock(s.Mutex);
+  s.Ended = true;
   if (!s.Raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
   s.Raw = false;

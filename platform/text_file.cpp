@@ -208,7 +208,8 @@ void Write(TextFile& file, std::string_view text) {
   TextFile::State& state = file.Get();
   switch (state.Role) {
     case Kind::ConsoleOutput:
-      detail::ConsoleWrite(text);
+      if (!detail::ConsoleWrite(text))
+        Fail("cannot write to the standard output: " + SystemReason());
       return;
     case Kind::FileOutput:
       if (std::fwrite(text.data(), 1, text.size(), state.File) != text.size())

@@ -1,5 +1,7 @@
 // RunProgram: the end of the body turned into the exit code and the error line, console text
 // kept apart from error lines, and the exit hooks run on the way out.
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +58,21 @@ TEST_F(ProgramTest, TurnsEveryEndIntoExitCodeAndErrorLine) {
     EXPECT_EQ(hookRuns, 1);
     EXPECT_STREQ(ProgramName(), "probe");
   }
+}
+
+TEST_F(ProgramTest, GetMemGivesABlockOrStopsWithRuntimeError203) {
+  // The block lives to the end of the run, as the programs' blocks do.
+  static auto* block = static_cast<unsigned char*>(GetMem(49));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0xAB, 49);
+  EXPECT_EQ(block[48], 0xAB);
+  EXPECT_EQ(RunProgram("probe",
+                       [] {
+                         RoutineName routine("DispatchCommand");
+                         GetMem(SIZE_MAX);
+                       }),
+            203);
+  EXPECT_EQ(testing::TakeErrorOutput(), "Runtime error 203 at DispatchCommand.\n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/runtime.h"
+#include "platform/terminal.h"
 #include "platform/testing.h"
 
 namespace platform {
@@ -154,6 +155,7 @@ TEST(TerminalTest, ModeComesBackOnEveryWayOut) {
       {"Ctrl+C", "\x03", 0, 128 + SIGINT, ""},
       {"SIGTERM", "", SIGTERM, 128 + SIGTERM, ""},
       {"SIGHUP", "", SIGHUP, 128 + SIGHUP, ""},
+      {"Ctrl+\\", "\x1c", 0, 128 + SIGQUIT, ""},
   };
   testing::ResetPlatform();
   for (const Case& c : cases) {
@@ -193,6 +195,50 @@ TEST(TerminalTest, CtrlZStopsWithTheTerminalsOwnModeAndRawComesBackOnContinue) {
   status = probe.WaitForChild();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(probe.ModeAsBefore());
+}
+
+// NOTE: a signal or the window's close ends the program from another thread while the
+// program's own thread may still poll for keys; that poll must not put raw mode back.
+TEST(TerminalTest, PollsDoNotPutRawModeBackWhileStoppedOrEnding) {
+  struct Step {
+    const char* Name;
+    void (*Action)();
+    bool RawAfter;
+  };
+  static const Step steps[] = {
+      {"first poll", terminal::UseRawMode, true},
+      {"Ctrl+Z", terminal::SuspendRawMode, false},
+      {"poll while stopped", terminal::UseRawMode, false},
+      {"continued", terminal::ResumeRawMode, true},
+      {"ending", terminal::EndRawMode, false},
+      {"poll while ending", terminal::UseRawMode, false},
+      {"continued while ending", [] { terminal::SuspendRawMode(); terminal::ResumeRawMode(); },
+       false},
+  };
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    dup2(slave, STDIN_FILENO);
+    terminal::Redetect();
+    // Exit status: bit i set when step i left the terminal in the wrong mode.
+    int wrong = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      steps[i].Action();
+      termios mode{};
+      tcgetattr(STDIN_FILENO, &mode);
+      if (((mode.c_lflag & ICANON) == 0) != steps[i].RawAfter) wrong |= 1 << i;
+    }
+    _exit(wrong);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  close(slave);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  for (std::size_t i = 0; i < std::size(steps); ++i)
+    EXPECT_FALSE(WEXITSTATUS(status) & (1 << i)) << steps[i].Name;
 }
 
 }  // namespace

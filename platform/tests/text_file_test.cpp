@@ -1,5 +1,7 @@
 // Text files and the console as text files: line ends written and read, numbers read the way
 // scenario files are read, and the one pending failure after a failed open, read or write.
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "platform/console_internal.h"
 #include "platform/testing.h"
 
 namespace platform {
@@ -223,6 +226,33 @@ TEST_F(TextFileTest, AFileKeepsItsLinesWhenAFailureComesLater) {
   WriteLine(file, "second");
   Close(file);
   EXPECT_EQ(Bytes(path), "first\r\n");
+}
+
+TEST_F(TextFileTest, AFailedConsoleWriteLeavesThePendingFailure) {
+  // In a child process whose standard output is a full device; it reports through a pipe.
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    close(result[0]);
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(2);
+    detail::UseProcessConsole();
+    WriteLine(Output(), "lost");
+    std::string report = (IoFailed() ? "failed|" : "written|") + IoFailureReason();
+    if (write(result[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(result[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(result[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report, "failed|cannot write to the standard output: No space left on device");
 }
 
 }  // namespace
