@@ -7,7 +7,6 @@
 
 #include "nbody/scenario_lines.h"
 #include "platform/console.h"
-#include "platform/console_internal.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 
@@ -122,11 +121,9 @@ void LoadScenario() {
       // More data follows the 60th body: one look tells whether it is more than blank lines.
       reader.Next(metEnd);
       if (!metEnd) {
-        // NOTE: the console services' own error stream, so that the line goes where every
-        // error line goes (standard error, or a test's capture).
-        platform::detail::ErrorWrite("nbody: " + reader.Label() + " holds more than " +
-                                     std::to_string(MaxBodies) + " bodies; the first " +
-                                     std::to_string(MaxBodies) + " are loaded\n");
+        platform::WriteErrorLine("nbody: " + reader.Label() + " holds more than " +
+                                 std::to_string(MaxBodies) + " bodies; the first " +
+                                 std::to_string(MaxBodies) + " are loaded");
       }
       break;
     }

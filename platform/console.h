@@ -89,6 +89,10 @@ std::int32_t ReadInteger(TextFile& file);
 void SkipLine(TextFile& file);            // the rest of the line and its line end
 bool AtEnd(TextFile& file);               // at the end of the data or at code 26
 
+// One line on standard error, for a program's own warnings (standard output is flushed first,
+// so the two streams keep their order on a terminal).
+void WriteErrorLine(std::string_view text);
+
 // The pending failure, and why it came (for the programs' own error messages).
 bool IoFailed();
 std::string IoFailureReason();

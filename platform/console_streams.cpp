@@ -1,5 +1,6 @@
 // The console's output streams: standard output for console text, standard error for error
 // lines, or both collected in memory while a test captures them.
+#include "platform/console.h"
 #include "platform/console_internal.h"
 
 #include <cerrno>
@@ -57,6 +58,20 @@ void ErrorWrite(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
+
+}  // namespace platform::detail
+
+namespace platform {
+
+void WriteErrorLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  detail::ErrorWrite(line);
+}
+
+}  // namespace platform
+
+namespace platform::detail {
 
 void FlushConsole() {
   Streams& s = TheStreams();
