@@ -3,6 +3,7 @@
 // where a result would leave the range of a real does it count as its limit instead.
 #include "nbody/simulation.h"
 
+#include <array>
 #include <cmath>
 
 #include "nbody/real_range.h"
@@ -63,26 +64,47 @@ void Pull(real a, Body& body, const Body& other, Separation s) {
   if (body.PosY < other.PosY) body.VelY = SumOrLimit(body.VelY, a * AxisFactor(s.Dx, s.Dy));
 }
 
-}  // namespace
+// r * r, when within the range of a real.
+struct DistanceSquare {
+  real R;
+  real Square;
+  bool Within;
+};
 
-real Distance(std::int16_t i, std::int16_t j) { return Length(SeparationOf(Bodies[i], Bodies[j])); }
+DistanceSquare SquareOf(real r) {
+  if (ProductWithinRange(r, r)) return {r, r * r, true};
+  return {r, real(0), false};
+}
 
-real PullAcceleration(real r, real massI, real massJ) {
-  if (ProductWithinRange(r, r)) {
-    const real rSquared = r * r;
+// A body's mass and G times it, when within the range of a real.
+struct Gravity {
+  real Mass;
+  real Gm;
+  bool Within;
+};
+
+Gravity GravityOf(real mass) {
+  if (ProductWithinRange(G, mass)) return {mass, G * mass, true};
+  return {mass, real(0), false};
+}
+
+// PullAcceleration on r * r and the masses' pieces computed beforehand.
+real Acceleration(const DistanceSquare& r, const Gravity& i, const Gravity& j) {
+  if (r.Within) {
+    const real rSquared = r.Square;
     if (rSquared == real(0)) return real(0);
-    if (massI == real(0)) {
-      if (ProductWithinRange(G, massJ)) {
-        const real pull = G * massJ;
+    if (i.Mass == real(0)) {
+      if (j.Within) {
+        const real pull = j.Gm;
         if (QuotientWithinRange(pull, rSquared)) return pull / rSquared;
       }
-    } else if (ProductWithinRange(G, massI)) {
-      const real gm = G * massI;
-      if (ProductWithinRange(gm, massJ)) {
-        const real product = gm * massJ;
+    } else if (i.Within) {
+      const real gm = i.Gm;
+      if (ProductWithinRange(gm, j.Mass)) {
+        const real product = gm * j.Mass;
         if (QuotientWithinRange(product, rSquared)) {
           const real force = product / rSquared;
-          if (QuotientWithinRange(force, massI)) return force / massI;
+          if (QuotientWithinRange(force, i.Mass)) return force / i.Mass;
         }
       }
     }
@@ -90,26 +112,64 @@ real PullAcceleration(real r, real massI, real massJ) {
   // NOTE: a force or one of its factors beyond the range of a real, as huge masses or huge
   // distances give: the acceleration is what the force leads to, G * massJ / (r * r), reached in
   // double arithmetic where no factor overflows; beyond the range it counts as its limit.
-  const double rd = r.ToDouble();
-  return NearestRealOrLimit(G.ToDouble() * massJ.ToDouble() / (rd * rd));
+  const double rd = r.R.ToDouble();
+  return NearestRealOrLimit(G.ToDouble() * j.Mass.ToDouble() / (rd * rd));
+}
+
+// The pulls of a pair on each other, a on body, b on other: Pull for both, with each axis
+// factor computed once.
+void PullBoth(real a, Body& body, real b, Body& other, Separation s) {
+  if (body.PosX > other.PosX) {
+    const real factor = AxisFactor(s.Dy, s.Dx);
+    body.VelX = DifferenceOrLimit(body.VelX, a * factor);
+    other.VelX = SumOrLimit(other.VelX, b * factor);
+  } else if (body.PosX < other.PosX) {
+    const real factor = AxisFactor(s.Dy, s.Dx);
+    body.VelX = SumOrLimit(body.VelX, a * factor);
+    other.VelX = DifferenceOrLimit(other.VelX, b * factor);
+  }
+  if (body.PosY > other.PosY) {
+    const real factor = AxisFactor(s.Dx, s.Dy);
+    body.VelY = DifferenceOrLimit(body.VelY, a * factor);
+    other.VelY = SumOrLimit(other.VelY, b * factor);
+  } else if (body.PosY < other.PosY) {
+    const real factor = AxisFactor(s.Dx, s.Dy);
+    body.VelY = SumOrLimit(body.VelY, a * factor);
+    other.VelY = DifferenceOrLimit(other.VelY, b * factor);
+  }
+}
+
+}  // namespace
+
+real Distance(std::int16_t i, std::int16_t j) { return Length(SeparationOf(Bodies[i], Bodies[j])); }
+
+real PullAcceleration(real r, real massI, real massJ) {
+  return Acceleration(SquareOf(r), GravityOf(massI), GravityOf(massJ));
 }
 
 void ApplyPull(real a, std::int16_t i, std::int16_t j) {
   Pull(a, Bodies[i], Bodies[j], SeparationOf(Bodies[i], Bodies[j]));
 }
 
-// NOTE: flattened, so that the pair loop runs with every helper inlined.
+// NOTE: flattened, so that the pair loop runs with every helper inlined. Each pair of bodies is
+// taken once, for the pulls on both: their separations differ only in sign, which leaves the
+// distance and both axis factors (of |dy / dx| and |dx / dy|) the same, bit for bit. Taking the
+// pairs (i, j) with i < j in order, i outer, still adds the pulls on every body in the order of
+// the other bodies' numbers.
 [[gnu::flatten]] void GravityStep() {
   const platform::RoutineName routine("GravityStep");
+  // NOTE: kept between steps only to save clearing it at each one; every entry in use is set.
+  static std::array<Gravity, MaxBodies + 1> gravity;
+  for (std::int16_t i = 1; i <= BodyCount; ++i) gravity[i] = GravityOf(Bodies[i].Mass);
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
-    for (std::int16_t j = 1; j <= BodyCount; ++j) {
-      if (j == i) continue;
-      // NOTE: Distance and ApplyPull, sharing the differences of the two positions.
-      Body& body = Bodies[i];
-      const Body& other = Bodies[j];
-      const Separation s = SeparationOf(body, other);
-      const real r = Length(s);
-      Pull(PullAcceleration(r, body.Mass, other.Mass), body, other, s);
+    Body& first = Bodies[i];
+    for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
+      Body& second = Bodies[j];
+      const Separation s = SeparationOf(first, second);
+      const DistanceSquare r = SquareOf(Length(s));
+      const real aFirst = Acceleration(r, gravity[i], gravity[j]);
+      const real aSecond = Acceleration(r, gravity[j], gravity[i]);
+      PullBoth(aFirst, first, aSecond, second, s);
     }
   }
 }
