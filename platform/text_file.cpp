@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/console.h"
 #include "platform/console_internal.h"
 
@@ -189,6 +191,14 @@ void Reset(TextFile& file, const std::string& name) {
   std::FILE* handle = std::fopen(name.c_str(), "rb");
   if (handle == nullptr) {
     Fail("cannot open file " + Quoted(name) + ": " + SystemReason());
+    return;
+  }
+  // NOTE: a directory opens for reading on Linux and fails only at its first read; refuse it
+  // here, so the failure names the open.
+  struct stat status {};
+  if (fstat(fileno(handle), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(handle);
+    Fail("cannot open file " + Quoted(name) + ": " + std::strerror(EISDIR));
     return;
   }
   file.Get() = {Kind::FileInput, handle, name};

@@ -15,7 +15,7 @@ void Greet() {
   platform::TextFile& console = platform::Output();
   platform::WriteLine(console, "Ballistic flight: a projectile launched over flat ground, without air.");
   platform::WriteLine(console, "Set its speed, angle, gravity and mass, and see its range and height.");
-  platform::WriteLine(console, "Watch the flight in real time, or list it as a table of time and place.");
+  platform::WriteLine(console, "Watch the flight in real time, or list it as a table. Press a key to begin.");
   platform::WriteLine(console, "Use mouse to change options in program");
 }
 

@@ -1,6 +1,7 @@
 // The choice of display: BGI_DISPLAY=headless for the off-screen one, else the window; read
 // once. Tests may put a display of their own in its place.
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,9 @@ Display& EnvironmentChoice() {
   static Display& chosen = [] () -> Display& {
     const char* setting = std::getenv("BGI_DISPLAY");
     if (setting != nullptr && std::strcmp(setting, "headless") == 0) return OffscreenDisplay();
+    if (setting != nullptr && *setting != '\0')
+      std::fprintf(stderr, "BGI_DISPLAY=%s is not known: the window is used (headless runs "
+                           "without one)\n", setting);
     return WindowDisplay();
   }();
   return chosen;

@@ -175,6 +175,12 @@ TEST_F(TextFileTest, FailuresAreNamedAndThenEverythingDoesNothing) {
          Reset(file, dir + "/absent.txt");
        },
        "cannot open file '{dir}/absent.txt': No such file or directory"},
+      {"open a directory",
+       [](const std::string& dir) {
+         TextFile file;
+         Reset(file, dir);
+       },
+       "cannot open file '{dir}': Is a directory"},
       {"not a number",
        [](const std::string&) {
          testing::SetConsoleInput("12abc\n");
