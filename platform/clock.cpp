@@ -20,6 +20,8 @@ std::atomic<std::uint64_t> manualMilliseconds{0};
 
 void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths) {
+  // NOTE: a clock read is a poll too: animation loops read the clock between whole frames.
+  display::CurrentDisplay().Poll();
   detail::RunPollHook();
   if (manual) {
     std::uint64_t ms = manualMilliseconds % MillisecondsPerDay;

@@ -1,5 +1,6 @@
 // The mouse as the programs see it: button bits and the position in 8 x 8 cells, changed under
-// the program by the display, as a mouse driver's callback would change them.
+// the program by the display, as a mouse driver's callback would change them; a press is kept
+// until the program has read the buttons once.
 #include <atomic>
 
 #include "platform/console.h"
@@ -12,6 +13,8 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint16_t> buttons{0};
+// Buttons pressed since the last MouseButtons: a click shorter than a poll still counts once.
+std::atomic<std::uint16_t> pressed{0};
 std::atomic<std::int16_t> column{0};
 std::atomic<std::int16_t> row{0};
 
@@ -26,7 +29,9 @@ void PollMouse() {
 
 namespace input {
 void SetMouseState(std::uint16_t newButtons, std::int16_t newColumn, std::int16_t newRow) {
-  bool changed = buttons.exchange(newButtons) != newButtons;
+  const std::uint16_t before = buttons.exchange(newButtons);
+  pressed.fetch_or(static_cast<std::uint16_t>(newButtons & ~before));
+  bool changed = before != newButtons;
   changed = column.exchange(newColumn) != newColumn || changed;
   changed = row.exchange(newRow) != newRow || changed;
   if (changed) NotifyInput();
@@ -41,7 +46,8 @@ void HideMouse() { display::CurrentDisplay().HidePointer(); }
 
 std::uint16_t MouseButtons() {
   PollMouse();
-  return buttons.load();
+  const std::uint16_t latched = pressed.exchange(0);
+  return static_cast<std::uint16_t>(buttons.load() | latched);
 }
 
 MouseCell MouseWhere() {
@@ -55,6 +61,7 @@ MouseCell MouseWhere() {
 namespace detail {
 void ResetMouse() {
   buttons = 0;
+  pressed = 0;
   column = 0;
   row = 0;
 }

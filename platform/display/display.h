@@ -12,8 +12,8 @@
 namespace platform::display {
 
 // The pixels of the open graphics screen: one byte per pixel, colour 0 to 15, row by row.
-// The program's thread writes them; a window's thread reads them to present, unlocked (a torn
-// frame is repainted on the next refresh).
+// The program's thread writes them; a window copies whole frames of them at the program's
+// polls (window_frames.h), and reads them unlocked only when no poll has come for a while.
 struct Screen {
   int Width = 0;
   int Height = 0;

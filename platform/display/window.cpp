@@ -1,7 +1,7 @@
 // The window display: the program runs on a thread of its own and draws into the screen
 // without ever waiting; the main thread runs SDL's event loop and presents the screen at the
-// display's refresh when it has changed. SDL starts only when the program first opens the
-// screen, so console-only programs never touch it.
+// display's refresh when it has changed, as the program published it at its latest poll. SDL
+// starts only when the program first opens the screen, so console-only programs never touch it.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/display/display.h"
+#include "platform/display/window_frames.h"
 #include "platform/display/window_input.h"
 #include "platform/display/window_view.h"
 #include "platform/runtime.h"
@@ -30,6 +31,8 @@ constexpr int kIdleWaitMilliseconds = 250;
 // every kRestingWaitMilliseconds, and the program's next poll or pause after drawing wakes it.
 constexpr auto kRestAfter = std::chrono::milliseconds(250);
 constexpr int kRestingWaitMilliseconds = 100;
+// A pause this long is worth a frame of its own: the program will not poll again for a while.
+constexpr unsigned kPausePublishesFrom = 10;
 
 // A video driver that shows windows on a screen someone sees; SDL's own fallbacks draw
 // nowhere, and a desktop protocol without its session variable would only fail noisily.
@@ -76,9 +79,13 @@ class WindowBackend final : public Display {
   int Run(const std::function<int()>& program) override;
   bool Open(Screen& screen, const std::string& title, std::string& whyNot) override;
   void Close() override;
-  void Poll() override { WakeIfDrawnWhileResting(); }
+  void Poll() override {
+    WakeIfDrawnWhileResting();
+    PublishFrame(false);
+  }
   void Pause(unsigned milliseconds) override {
     WakeIfDrawnWhileResting();
+    PublishFrame(milliseconds >= kPausePublishesFrom);
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
   bool HasMouse() const override { return true; }
@@ -98,6 +105,8 @@ class WindowBackend final : public Display {
   void Wake();  // with mutex_ held
   // From the program's thread: ends the loop's rest when the screen has changed since.
   void WakeIfDrawnWhileResting();
+  // From the program's thread: the screen as it stands now is a whole frame.
+  void PublishFrame(bool evenUnasked);
 
   void EventLoop();
   bool ServeRequest();  // false when none was waiting
@@ -131,6 +140,7 @@ class WindowBackend final : public Display {
   std::atomic<bool> resting_{false};
   std::atomic<std::uint64_t> restingCounter_{0};
   std::atomic<const Screen*> shownScreen_{nullptr};
+  FrameExchange frames_;
 
   // The main thread's own.
   WindowView view_;
@@ -232,6 +242,11 @@ void WindowBackend::WakeIfDrawnWhileResting() {
   SDL_PushEvent(&event);
 }
 
+void WindowBackend::PublishFrame(bool evenUnasked) {
+  if (const Screen* screen = shownScreen_.load(std::memory_order_acquire))
+    frames_.Publish(*screen, evenUnasked);
+}
+
 void WindowBackend::Rest(bool resting) {
   if (resting && view_.Shown != nullptr)
     restingCounter_.store(view_.Shown->DrawingCounter.load(std::memory_order_relaxed));
@@ -301,6 +316,7 @@ bool WindowBackend::DoOpen(const OpenRequest& request, std::string& whyNot) {
   nextFrame_ = SteadyClock::now();
   lastActivity_ = nextFrame_;
   Rest(false);
+  frames_.Reset();
   shownScreen_.store(view_.Shown, std::memory_order_release);
   ApplyPointerVisibility();
   return true;
@@ -386,10 +402,24 @@ void WindowBackend::PresentWhenDue() {
   if (view_.Window == nullptr || view_.Shown == nullptr) return;
   const auto now = SteadyClock::now();
   if (now < nextFrame_) return;
-  const bool drawn =
-      view_.Shown->DrawingCounter.load(std::memory_order_relaxed) != view_.PresentedCounter;
-  if (drawn || view_.NeedsPresent) {
-    PresentView(view_);
+  const auto& counter = view_.Shown->DrawingCounter;
+  bool present = view_.NeedsPresent;
+  std::uint64_t published = 0;
+  if (frames_.Take(view_.Frame, published)) {
+    view_.PresentedCounter = published;
+    present = true;
+  } else if (!HasFrame(view_) || (counter.load(std::memory_order_relaxed) !=
+                                       view_.PresentedCounter &&
+                                   frames_.Overdue(now))) {
+    // NOTE: no poll has answered for a while (or there is no frame yet): show the drawing's
+    // progress as it stands rather than nothing.
+    CopyScreenIntoFrame(view_);
+    present = true;
+  }
+  const bool drawn = counter.load(std::memory_order_relaxed) != view_.PresentedCounter;
+  if (drawn) frames_.Ask(now);
+  if (present) PresentView(view_);
+  if (present || drawn) {
     lastActivity_ = now;
     Rest(false);
   } else if (!resting_.load() && now - lastActivity_ >= kRestAfter) {

@@ -48,6 +48,16 @@ Rect FitScreenShape(int areaWidth, int areaHeight) {
 }
 
 Size DefaultWindowSize(int desktopWidth, int desktopHeight) {
+  if (desktopWidth > 0 && desktopHeight > 0) {
+    // A whole multiple of 640 x 480 shows every pixel of a 640 x 480 screen as an even block
+    // with no blending; the largest that leaves room for the window's frame (the usable area
+    // already leaves out the desktop's panels).
+    constexpr int FrameRoom = 64;
+    const int byWidth = (desktopWidth - FrameRoom) / 640;
+    const int byHeight = (desktopHeight - FrameRoom) / 480;
+    const int whole = std::min(byWidth, byHeight);
+    if (whole >= 2) return {640 * whole, 480 * whole};
+  }
   int height = 720;
   if (desktopWidth > 0 && desktopHeight > 0) {
     // Room for the desktop's panels and the window's frame.

@@ -23,8 +23,9 @@ struct Size {
 // The largest 4:3 rectangle centred in an area of this size; the rest is black bars.
 Rect FitScreenShape(int areaWidth, int areaHeight);
 
-// A comfortable 4:3 window: 960 x 720 where the desktop has room for it, smaller otherwise.
-// A desktop size of 0 means unknown.
+// A comfortable 4:3 window: the largest whole multiple of 640 x 480 (twice or more) that fits
+// in 90% of the desktop, else 960 x 720 where the desktop has room for it, smaller otherwise.
+// A desktop size of 0 means unknown (960 x 720).
 Size DefaultWindowSize(int desktopWidth, int desktopHeight);
 
 // The integer factor per axis the screen is first enlarged by (nearest pixel) before the

@@ -79,8 +79,7 @@ void UploadPixels(WindowView& view) {
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(view.Source, nullptr, &texels, &pitch) != 0) return;
-  // NOTE: read unlocked while the program draws on; a torn frame is repainted next refresh.
-  const std::uint8_t* pixels = view.Shown->Pixels.data();
+  const std::uint8_t* pixels = view.Frame.data();
   for (int y = 0; y < view.ScreenHeight; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) + y * pitch);
     const std::uint8_t* from = pixels + static_cast<std::size_t>(y) * view.ScreenWidth;
@@ -95,6 +94,7 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot) {
   const bool sizeChanged = screen.Width != view.ScreenWidth || screen.Height != view.ScreenHeight;
   view.Shown = &screen;
+  view.Frame.clear();
   view.ScreenWidth = screen.Width;
   view.ScreenHeight = screen.Height;
   view.NeedsPresent = true;
@@ -137,12 +137,24 @@ void CloseView(WindowView& view) {
   view = WindowView{};
 }
 
-void PresentView(WindowView& view) {
-  if (view.Renderer == nullptr || view.Shown == nullptr) return;
+bool HasFrame(const WindowView& view) {
+  return view.ScreenWidth > 0 &&
+         view.Frame.size() >= static_cast<std::size_t>(view.ScreenWidth) * view.ScreenHeight;
+}
+
+void CopyScreenIntoFrame(WindowView& view) {
+  if (view.Shown == nullptr) return;
   const std::size_t needed = static_cast<std::size_t>(view.ScreenWidth) * view.ScreenHeight;
   if (view.Shown->Pixels.size() < needed) return;
-  // Counted before the upload, so drawing during it shows in the next frame.
+  // Counted before the copy, so drawing during it shows in the next frame.
   view.PresentedCounter = view.Shown->DrawingCounter.load(std::memory_order_relaxed);
+  // NOTE: read unlocked while the program draws on; a torn frame is repainted next refresh.
+  view.Frame.assign(view.Shown->Pixels.begin(),
+                    view.Shown->Pixels.begin() + static_cast<std::ptrdiff_t>(needed));
+}
+
+void PresentView(WindowView& view) {
+  if (view.Renderer == nullptr || !HasFrame(view)) return;
   view.NeedsPresent = false;
   UploadPixels(view);
 

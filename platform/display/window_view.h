@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/window_layout.h"
@@ -23,7 +24,9 @@ struct WindowView {
   const Screen* Shown = nullptr;
   int ScreenWidth = 0;
   int ScreenHeight = 0;
-  std::uint64_t PresentedCounter = 0;
+  // The pixels presented: a frame the program published, or the screen copied as it stood.
+  std::vector<std::uint8_t> Frame;
+  std::uint64_t PresentedCounter = 0;  // the drawing counter Frame was taken at
   bool NeedsPresent = true;  // exposed, resized or newly opened
   std::chrono::steady_clock::duration FrameInterval = std::chrono::milliseconds(16);
 };
@@ -32,7 +35,11 @@ struct WindowView {
 bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot);
 void CloseView(WindowView& view);
-// Uploads the screen's pixels and presents them.
+// Whether Frame holds a whole screen.
+bool HasFrame(const WindowView& view);
+// Copies the screen into Frame as it stands, while the program may be drawing on.
+void CopyScreenIntoFrame(WindowView& view);
+// Uploads Frame and presents it.
 void PresentView(WindowView& view);
 // The rectangle the screen fills, in window coordinates (those of the mouse events).
 Rect ShownRectInWindow(const WindowView& view);

@@ -1,5 +1,6 @@
 // The mouse as the programs see it: state set by the display (any thread), read at every poll.
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,42 @@ TEST_F(MouseTest, ReportsTheStateTheDriverSets) {
   EXPECT_EQ(MouseButtons(), 2);
   EXPECT_EQ(MouseWhere().X, 7);
   testing::ResetPlatform();
+  EXPECT_EQ(MouseButtons(), 0);
+}
+
+TEST_F(MouseTest, APressIsReadOnceEvenWhenReleasedBeforeThePoll) {
+  struct Step {
+    std::uint16_t Set;       // the driver's next state, none when 0xFFFF
+    std::uint16_t Expected;  // MouseButtons after it
+  };
+  struct Case {
+    const char* What;
+    std::vector<Step> Steps;
+  };
+  constexpr std::uint16_t None = 0xFFFF;
+  const Case cases[] = {
+      {"a click between two polls", {{1, None}, {0, 1}, {None, 0}}},
+      {"a held button", {{1, 1}, {None, 1}, {0, 0}}},
+      {"left and right together", {{1, None}, {3, 3}, {None, 3}, {0, 0}}},
+      {"left and right clicked in turn", {{1, None}, {0, None}, {2, None}, {0, 3}, {None, 0}}},
+      {"a right click while left is held", {{1, 1}, {3, None}, {1, 3}, {None, 1}, {0, 0}}},
+      {"a release alone is no press", {{1, 1}, {0, 0}, {None, 0}}},
+  };
+  for (const Case& c : cases) {
+    testing::ResetPlatform();
+    for (const Step& step : c.Steps) {
+      if (step.Set != None) input::SetMouseState(step.Set, 10, 5);
+      if (step.Expected != None) {
+        EXPECT_EQ(MouseButtons(), step.Expected) << c.What;
+      }
+    }
+  }
+  // The position is read apart from the buttons and clears nothing.
+  testing::ResetPlatform();
+  input::SetMouseState(1, 30, 9);
+  input::SetMouseState(0, 31, 9);
+  EXPECT_EQ(MouseWhere().X, 31);
+  EXPECT_EQ(MouseButtons(), 1);
   EXPECT_EQ(MouseButtons(), 0);
 }
 

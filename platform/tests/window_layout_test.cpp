@@ -39,8 +39,11 @@ TEST(WindowLayout, DefaultSizeFitsTheDesktop) {
     int Width, Height;
   };
   const Case cases[] = {
-      {1920, 1080, 960, 720},  // room for the comfortable size
-      {2560, 1440, 960, 720},
+      {1920, 1080, 1280, 960},   // room for twice 640 x 480: no blending at all
+      {2560, 1440, 1280, 960},   // three times would not leave room for the frame
+      {3840, 2160, 2560, 1920},  // the largest whole multiple
+      {1920, 1050, 1280, 960},   // a desktop's panel still leaves room for twice
+      {1330, 1200, 960, 720},    // twice leaves no room for the frame: the comfortable size
       {1366, 768, 868, 651},   // 85% of the height
       {1024, 768, 868, 651},
       {800, 600, 680, 510},

@@ -61,6 +61,23 @@ BeginWindowTest() {
 # Starts Xvfb on a display it picks itself (safe when tests run side by side); sets DISPLAY.
 StartXvfb() {
   RequireTools Xvfb
+  local attempt
+  # NOTE: two servers starting side by side can pick the same free display; the one that loses
+  # stops at once ("server already running"), and a new attempt picks another.
+  for attempt in 1 2 3 4 5; do
+    if TryStartXvfb; then
+      export DISPLAY=":$(head -1 "$scratch/display")"
+      unset WAYLAND_DISPLAY
+      return 0
+    fi
+    sleep "0.$((RANDOM % 5 + 1))"
+  done
+  Fail "Xvfb did not start in 5 attempts"
+}
+
+# One start of Xvfb on a display it picks itself; false when it stopped at start.
+TryStartXvfb() {
+  : >"$scratch/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
     2>"$scratch/xvfb.err" &
   xvfb_pid=$!
@@ -68,11 +85,12 @@ StartXvfb() {
   until grep -q '^[0-9]' "$scratch/display" 2>/dev/null; do
     tries=$((tries + 1))
     [ "$tries" -le 100 ] || Fail "Xvfb did not start within 10 s"
-    kill -0 "$xvfb_pid" 2>/dev/null || Fail "Xvfb stopped at start"
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      xvfb_pid=""
+      return 1
+    fi
     sleep 0.1
   done
-  export DISPLAY=":$(head -1 "$scratch/display")"
-  unset WAYLAND_DISPLAY
 }
 
 # Runs a helper beside the program (a window, a feeder) until the end of the test.
