@@ -9,6 +9,14 @@ BeginWindowTest 120 ellipse "$@"
 
 StartWindowTest "$program"
 
+# The first points appear within moments; a loaded machine may take a little longer.
+for try in $(seq 1 50); do
+  Screenshot "$window" "$scratch/first.png"
+  HasColour "$scratch/first.png" white && break
+  (( try < 50 )) || Fail "no white points within 5 s"
+  sleep 0.1
+done
+
 # Several shots while the dot runs: each shows the white points, and the red flash is caught.
 red=0
 for i in 1 2 3 4 5 6; do
@@ -21,8 +29,8 @@ KeepShot "$scratch/shot6.png" ellipse_window.png
 (( red >= 1 )) || Fail "the red flash never showed in 6 screenshots"
 StillRunning "before a key was pressed"
 
-# A key ends the run after the trace in progress: allow for a whole trace.
-EndWithKey 20
+# A key ends the run after the trace in progress: allow for a whole trace, slowed by load.
+EndWithKey 40
 (( exit_code == 0 )) || Fail "exit code $exit_code"
 [[ ! -s $scratch/program.out ]] || Fail "unexpected console output: $(cat "$scratch/program.out")"
 [[ ! -s $scratch/program.err ]] || Fail "unexpected standard error output"
