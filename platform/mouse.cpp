@@ -2,6 +2,7 @@
 // the program by the display, as a mouse driver's callback would change them; a press is kept
 // until the program has read the buttons once.
 #include <atomic>
+#include <chrono>
 
 #include "platform/console.h"
 #include "platform/console_internal.h"
@@ -14,7 +15,16 @@ namespace {
 
 std::atomic<std::uint16_t> buttons{0};
 // Buttons pressed since the last MouseButtons: a click shorter than a poll still counts once.
+// NOTE: only a recent press counts, so that a click made while the program was busy elsewhere
+// (a dialog, the animation) does not start a command long after.
 std::atomic<std::uint16_t> pressed{0};
+std::atomic<std::int64_t> pressedAt{0};
+constexpr std::int64_t LatchMilliseconds = 250;
+
+std::int64_t Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 std::atomic<std::int16_t> column{0};
 std::atomic<std::int16_t> row{0};
 
@@ -30,7 +40,11 @@ void PollMouse() {
 namespace input {
 void SetMouseState(std::uint16_t newButtons, std::int16_t newColumn, std::int16_t newRow) {
   const std::uint16_t before = buttons.exchange(newButtons);
-  pressed.fetch_or(static_cast<std::uint16_t>(newButtons & ~before));
+  const auto newlyPressed = static_cast<std::uint16_t>(newButtons & ~before);
+  if (newlyPressed != 0) {
+    pressedAt.store(Now());
+    pressed.fetch_or(newlyPressed);
+  }
   bool changed = before != newButtons;
   changed = column.exchange(newColumn) != newColumn || changed;
   changed = row.exchange(newRow) != newRow || changed;
@@ -46,7 +60,8 @@ void HideMouse() { display::CurrentDisplay().HidePointer(); }
 
 std::uint16_t MouseButtons() {
   PollMouse();
-  const std::uint16_t latched = pressed.exchange(0);
+  std::uint16_t latched = pressed.exchange(0);
+  if (Now() - pressedAt.load() > LatchMilliseconds) latched = 0;
   return static_cast<std::uint16_t>(buttons.load() | latched);
 }
 

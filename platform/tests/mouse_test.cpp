@@ -1,4 +1,5 @@
 // The mouse as the programs see it: state set by the display (any thread), read at every poll.
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,15 @@ TEST_F(MouseTest, APressIsReadOnceEvenWhenReleasedBeforeThePoll) {
   input::SetMouseState(0, 31, 9);
   EXPECT_EQ(MouseWhere().X, 31);
   EXPECT_EQ(MouseButtons(), 1);
+  EXPECT_EQ(MouseButtons(), 0);
+}
+
+TEST_F(MouseTest, AClickLongBeforeTheReadDoesNotCount) {
+  // A click while the program was busy elsewhere (a dialog, the animation) is not kept for
+  // the next wait.
+  input::SetMouseState(1, 12, 3);
+  input::SetMouseState(0, 12, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(MouseButtons(), 0);
 }
 
