@@ -64,8 +64,10 @@ void SetRate(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The program's step: GravityStep, MoveBodies, PlotBodies.
-void BM_Step(benchmark::State& state) {
+// The program's step: GravityStep, MoveBodies, PlotBodies; with PollKeys, the step as
+// RunSimulation repeats it, with its poll of the keyboard.
+template <bool PollKeys>
+void RunSteps(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto scene = StartScene(n);
   OpenOffscreen();
@@ -75,6 +77,7 @@ void BM_Step(benchmark::State& state) {
     nbody::GravityStep();
     nbody::MoveBodies();
     nbody::PlotBodies();
+    if constexpr (PollKeys) benchmark::DoNotOptimize(platform::KeyPressed());
     if (++steps == StepsPerScene) {
       steps = 0;
       LoadScene(scene, n);
@@ -84,26 +87,8 @@ void BM_Step(benchmark::State& state) {
   SetRate(state);
 }
 
-// The step as RunSimulation repeats it, with its poll of the keyboard.
-void BM_StepWithKeyPoll(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const auto scene = StartScene(n);
-  OpenOffscreen();
-  LoadScene(scene, n);
-  int steps = 0;
-  for (auto _ : state) {
-    nbody::GravityStep();
-    nbody::MoveBodies();
-    nbody::PlotBodies();
-    benchmark::DoNotOptimize(platform::KeyPressed());
-    if (++steps == StepsPerScene) {
-      steps = 0;
-      LoadScene(scene, n);
-    }
-  }
-  platform::CloseGraph();
-  SetRate(state);
-}
+void BM_Step(benchmark::State& state) { RunSteps<false>(state); }
+void BM_StepWithKeyPoll(benchmark::State& state) { RunSteps<true>(state); }
 
 // The same algorithm in reals with no care for their range (a scenario that leaves it would
 // stop): what the real type costs by itself, against the double reference below.
