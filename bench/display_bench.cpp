@@ -16,7 +16,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/report_graph_error.h"
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"

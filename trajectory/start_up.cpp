@@ -2,7 +2,7 @@
 // opened from the driver and font images held in the program, mouse tracking, the start values,
 // and the main loop of main screen and dispatch pass until the quit key.
 #include "common/report_graph_error.h"
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "trajectory/launch_parameters.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/graphics.h"
-#include "platform/graphics_image_format.h"
-#include "platform/graphics_internal.h"
+#include "platform/graphics/image_format.h"
+#include "platform/graphics/internal.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 

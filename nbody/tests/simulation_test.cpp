@@ -13,7 +13,7 @@
 #include "nbody/tests/nbody_test_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/graphics_internal.h"
+#include "platform/graphics/internal.h"
 
 namespace nbody {
 namespace {

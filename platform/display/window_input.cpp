@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace platform::display {
 namespace {

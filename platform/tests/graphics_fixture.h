@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
-#include "platform/graphics_internal.h"
+#include "platform/graphics/device.h"
+#include "platform/graphics/internal.h"
 #include "platform/testing.h"
 
 namespace graphicstest {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/graphics.h"
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/image_format.h"
 #include "platform/tests/graphics_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "platform/runtime_internal.h"
+#include "platform/runtime/runtime_internal.h"
 #include "platform/tests/graphics_fixture.h"
 #include "platform/tests/png_reader.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
+#include "platform/graphics/device.h"
 #include "platform/tests/graphics_fixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
-#include "platform/input.h"
-#include "platform/terminal.h"
+#include "platform/console/internal.h"
+#include "platform/input/input.h"
+#include "platform/input/terminal.h"
 #include "platform/testing.h"
 
 namespace platform {

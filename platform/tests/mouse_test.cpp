@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/testing.h"
 
 namespace platform {

@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/runtime.h"
-#include "platform/terminal.h"
+#include "platform/input/terminal.h"
 #include "platform/testing.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/testing.h"
 
 namespace platform {

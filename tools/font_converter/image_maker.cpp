@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/image_format.h"
 
 namespace fontconverter {
 namespace {
@@ -72,7 +72,7 @@ bool WriteImagesSource(const std::string& path, const std::vector<NamedImage>& i
                        std::string& whyNot) {
   std::ostringstream out;
   out << "// Generated at build time by font_converter: the driver and font images.\n"
-         "#include \"platform/bgi_images.h\"\n\n"
+         "#include \"platform/graphics/bgi_images.h\"\n\n"
          "namespace platform::images {\nnamespace {\n";
   for (const NamedImage& image : images) {
     out << "alignas(8) const unsigned char " << image.Accessor << "Image[" << image.Bytes.size()
@@ -91,7 +91,7 @@ bool WriteBitmapFontSource(const std::string& path, const std::array<BitmapGlyph
                            std::string& whyNot) {
   std::ostringstream out;
   out << "// Generated at build time by font_converter: the 8 x 8 font of code page 437.\n"
-         "#include \"platform/graphics_device.h\"\n\n"
+         "#include \"platform/graphics/device.h\"\n\n"
          "namespace platform::detail {\n\n"
          "const std::uint8_t BitmapFont[256][8] = {\n";
   for (int code = 0; code < 256; ++code) {

@@ -12,7 +12,7 @@
 #include "bitmap_font.h"
 #include "hershey_font.h"
 #include "image_maker.h"
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/image_format.h"
 #include "stroke_font.h"
 
 namespace {

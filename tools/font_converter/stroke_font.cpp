@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/image_format.h"
 
 namespace fontconverter {
 namespace {

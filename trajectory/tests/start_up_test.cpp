@@ -2,7 +2,7 @@
 // a key and the main loop until the quit key.
 #include <cstring>
 
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/runtime.h"
 #include "trajectory/tests/screen_fixture.h"
 

@@ -2,10 +2,10 @@
 // messages, the drawing settings, the snapshot at close, and the reset for tests.
 #include <cstdlib>
 
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
-#include "platform/graphics_internal.h"
+#include "platform/graphics/device.h"
+#include "platform/graphics/internal.h"
 #include "platform/runtime.h"
 
 namespace platform {

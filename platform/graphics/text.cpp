@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/device.h"
+#include "platform/graphics/image_format.h"
 
 namespace platform {
 namespace {

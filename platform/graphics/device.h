@@ -47,7 +47,7 @@ inline void Plot(display::Screen& screen, int x, int y, std::uint8_t color) {
 void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color,
               bool xorMode = false);
 
-// ---- Driver and font images (graphics_registration.cpp) -------------------------------------
+// ---- Driver and font images (registration.cpp) --------------------------------------------------
 // The driver's payload: the registered image when there is one, else the built-in one;
 // nullptr for a driver number no image has.
 const std::uint8_t* DriverPayload(int driverNumber);

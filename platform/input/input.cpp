@@ -6,7 +6,7 @@
 // reading take bytes from its head; a key poll moves whatever has arrived into the key queue.
 // So a program can read a line (a file name) and then see the bytes after it as keys, and a
 // poll never blocks.
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
-#include "platform/terminal.h"
+#include "platform/console/internal.h"
+#include "platform/input/terminal.h"
 
 namespace platform {
 namespace {

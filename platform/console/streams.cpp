@@ -1,7 +1,7 @@
 // The console's output streams: standard output for console text, standard error for error
 // lines, or both collected in memory while a test captures them.
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "platform/bgi_images.h"
+#include "platform/graphics/bgi_images.h"
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
-#include "platform/graphics_image_format.h"
+#include "platform/graphics/device.h"
+#include "platform/graphics/image_format.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // Halt, the runtime-error stop, exit hooks and GetMem.
 #include "platform/runtime.h"
-#include "platform/runtime_internal.h"
+#include "platform/runtime/runtime_internal.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
-#include "platform/graphics_device.h"
+#include "platform/graphics/device.h"
 
 namespace platform {
 namespace {

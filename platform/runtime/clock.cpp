@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/display/display.h"
 
 namespace platform {

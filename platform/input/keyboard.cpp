@@ -1,9 +1,9 @@
 // KeyPressed and ReadKey: the keyboard's side of the one key queue.
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/display/display.h"
-#include "platform/graphics_internal.h"
-#include "platform/input.h"
+#include "platform/graphics/internal.h"
+#include "platform/input/input.h"
 
 namespace platform {
 namespace {

@@ -5,10 +5,10 @@
 #include <chrono>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/display/display.h"
-#include "platform/graphics_internal.h"
-#include "platform/input.h"
+#include "platform/graphics/internal.h"
+#include "platform/input/input.h"
 
 namespace platform {
 namespace {

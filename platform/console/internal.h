@@ -11,7 +11,7 @@
 
 namespace platform::detail {
 
-// ---- Console output (console_streams.cpp) ---------------------------------------------------
+// ---- Console output (console/streams.cpp) -------------------------------------------------------
 // Standard output, or the capture; false (with errno) when the standard output refused it.
 bool ConsoleWrite(std::string_view text);
 void ErrorWrite(std::string_view text);    // standard error (standard output flushed first)
@@ -21,7 +21,7 @@ void CaptureConsoleOutput(bool on);
 std::string TakeCapturedOutput();
 std::string TakeCapturedErrors();
 
-// ---- Console input (input.cpp) --------------------------------------------------------------
+// ---- Console input (input/input.cpp) ------------------------------------------------------------
 // The console's input bytes: the standard input, or a text set by a test. Line and number
 // reading take them from the head; a key poll moves what has arrived into the key queue.
 // Waits for a byte; -1 at the end of the data.
@@ -33,7 +33,7 @@ void UseCapturedConsole(std::string input);
 void UseProcessConsole();
 bool ConsoleCaptured();
 
-// ---- Key queue (input.cpp) ------------------------------------------------------------------
+// ---- Key queue (input/input.cpp) ----------------------------------------------------------------
 // Moves the console bytes that have arrived into the key queue (raw terminal keys decoded).
 void PumpConsoleKeys();
 bool KeyWaiting();
@@ -42,21 +42,21 @@ std::optional<char> TakeKey();
 void WaitForInput(unsigned milliseconds);
 void ResetInput();  // no keys, no pending bytes, no hook
 
-// ---- Poll hook (input.cpp) ------------------------------------------------------------------
+// ---- Poll hook (input/input.cpp) ----------------------------------------------------------------
 void SetPollHook(std::function<void()> hook);
 bool HasPollHook();
 void RunPollHook();
 
-// ---- Mouse (mouse.cpp) ----------------------------------------------------------------------
+// ---- Mouse (input/mouse.cpp) --------------------------------------------------------------------
 void ResetMouse();
 
-// ---- Clock (clock.cpp) ----------------------------------------------------------------------
+// ---- Clock (runtime/clock.cpp) ------------------------------------------------------------------
 void UseManualClock(std::uint64_t millisecondsSinceMidnight);
 void UseSystemClock();
 void AdvanceManualClock(std::uint64_t milliseconds);
 std::uint64_t ManualClockMilliseconds();
 
-// ---- Text files (text_file.cpp) -------------------------------------------------------------
+// ---- Text files (console/text_file.cpp) ---------------------------------------------------------
 // No pending failure; Input() and Output() on the console again.
 void ResetTextFiles();
 

@@ -7,11 +7,11 @@
 #include <exception>
 #include <thread>
 
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 #include "platform/display/display.h"
 #include "platform/runtime.h"
-#include "platform/runtime_internal.h"
-#include "platform/terminal.h"
+#include "platform/runtime/runtime_internal.h"
+#include "platform/input/terminal.h"
 
 namespace platform {
 namespace {

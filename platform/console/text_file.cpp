@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/console.h"
-#include "platform/console_internal.h"
+#include "platform/console/internal.h"
 
 namespace platform {
 

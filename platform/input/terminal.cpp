@@ -1,6 +1,6 @@
 // The terminal on the standard input: raw mode while the program reads keys, the saved mode
 // back for line input and at the end, and the decoding of escape sequences into PC key codes.
-#include "platform/terminal.h"
+#include "platform/input/terminal.h"
 
 #include <termios.h>
 #include <unistd.h>
