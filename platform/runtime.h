@@ -43,9 +43,11 @@ const char* CurrentRoutineName() noexcept;
 int RunProgram(const char* programName, void (*body)());
 const char* ProgramName() noexcept;
 
-// Ends the process at once from any thread (the window closed, a signal): runs the exit hooks
-// (terminal restored, snapshot written) and exits with this code.
-[[noreturn]] void ExitNow(int exitCode);
+// Ends the process at once from any thread (the window closed, a signal, the display lost):
+// runs the exit hooks (terminal restored, snapshot written), writes `line` (when not empty) on
+// standard error, and exits with this code. Nothing is destroyed, so threads still running
+// never touch freed state; a second call, from another thread, waits for the first to end.
+[[noreturn]] void ExitNow(int exitCode, const std::string& line = {});
 
 // Hooks run once, in reverse order of registration, on every way out of the program.
 void AddExitHook(void (*hook)());

@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/screen_frames.h"
+
 namespace platform::display {
 
 // The pixels of the open graphics screen: one byte per pixel, colour 0 to 15, row by row.
-// The program's thread writes them; a window copies whole frames of them at the program's
-// polls (window_frames.h), and reads them unlocked only when no poll has come for a while.
+// Only the thread that draws reads or writes them; other threads (the window's, a snapshot at
+// a stop) see the whole frames it publishes through Frames.
 struct Screen {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Pixels;
   // Counts drawing operations; polls use it to tell a waiting program from a drawing one.
   std::atomic<std::uint64_t> DrawingCounter{0};
+  FrameExchange Frames;
 };
 
 class Display {
@@ -35,9 +38,10 @@ class Display {
   virtual bool Open(Screen& screen, const std::string& title, std::string& whyNot) = 0;
   virtual void Close() = 0;
 
-  // From the program's thread, at every poll: lets the display pass on input.
+  // From the program's thread, at every poll: answers a request for a frame of the screen.
   virtual void Poll() = 0;
-  // From the program's thread: Delay(ms) while the screen is open; the screen is on show meanwhile.
+  // From the program's thread: Delay(ms); the screen is on show meanwhile, and requests for a
+  // frame are answered.
   virtual void Pause(unsigned milliseconds) = 0;
   // Whether the mouse is real (the off-screen display has none).
   virtual bool HasMouse() const = 0;

@@ -1,7 +1,8 @@
 // The window display: the program runs on a thread of its own and draws into the screen
 // without ever waiting; the main thread runs SDL's event loop and presents the screen at the
-// display's refresh when it has changed, as the program published it at its latest poll. SDL
-// starts only when the program first opens the screen, so console-only programs never touch it.
+// display's refresh when it has changed, as the program published it at a poll (screen_frames.h).
+// With nothing changing the main thread sleeps until an event or the next drawing. SDL starts
+// only when the program first opens the screen, so console-only programs never touch it.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -15,7 +16,8 @@
 #include <thread>
 
 #include "platform/display/display.h"
-#include "platform/display/window_frames.h"
+#include "platform/display/window_x11.h"
+#include "platform/input/input.h"
 #include "platform/display/window_input.h"
 #include "platform/display/window_view.h"
 #include "platform/runtime.h"
@@ -25,14 +27,15 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How long the loop sleeps with no window open; requests wake it at once.
-constexpr int kIdleWaitMilliseconds = 250;
-// With nothing drawn and no event for this long the loop rests: it looks at the screen only
-// every kRestingWaitMilliseconds, and the program's next poll or pause after drawing wakes it.
-constexpr auto kRestAfter = std::chrono::milliseconds(250);
-constexpr int kRestingWaitMilliseconds = 100;
 // A pause this long is worth a frame of its own: the program will not poll again for a while.
 constexpr unsigned kPausePublishesFrom = 10;
+// Waits of the event loop: until an event comes.
+constexpr int kUntilAnEvent = -1;
+
+int MillisecondsUntil(SteadyClock::time_point when, SteadyClock::time_point now) {
+  if (when <= now) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
+}
 
 // A video driver that shows windows on a screen someone sees; SDL's own fallbacks draw
 // nowhere, and a desktop protocol without its session variable would only fail noisily.
@@ -80,20 +83,22 @@ class WindowBackend final : public Display {
   bool Open(Screen& screen, const std::string& title, std::string& whyNot) override;
   void Close() override;
   void Poll() override {
-    WakeIfDrawnWhileResting();
-    PublishFrame(false);
+    if (Screen* screen = shownScreen_.load(std::memory_order_acquire))
+      screen->Frames.AtPoll(*screen);
   }
   void Pause(unsigned milliseconds) override {
-    WakeIfDrawnWhileResting();
-    PublishFrame(milliseconds >= kPausePublishesFrom);
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (Screen* screen = shownScreen_.load(std::memory_order_acquire))
+      screen->Frames.Pause(*screen, std::chrono::milliseconds(milliseconds),
+                           milliseconds >= kPausePublishesFrom);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
   bool HasMouse() const override { return true; }
   void HidePointer() override;
 
  private:
   struct OpenRequest {
-    const Screen* Shown = nullptr;
+    Screen* Shown = nullptr;
     std::string Title;
   };
   struct Request {
@@ -103,10 +108,9 @@ class WindowBackend final : public Display {
   // Both from the program's thread: hand a request to the main thread and wait for its reply.
   bool Ask(Request request, std::string& whyNot);
   void Wake();  // with mutex_ held
-  // From the program's thread: ends the loop's rest when the screen has changed since.
-  void WakeIfDrawnWhileResting();
-  // From the program's thread: the screen as it stands now is a whole frame.
-  void PublishFrame(bool evenUnasked);
+  // From the program's thread, through the screen's frames: a frame is waiting, or the screen
+  // is drawn on while the main thread rests.
+  static void WakeMainThread(void* self);
 
   void EventLoop();
   bool ServeRequest();  // false when none was waiting
@@ -115,10 +119,10 @@ class WindowBackend final : public Display {
   void DoClose();
   bool StartSdl(std::string& whyNot);
   void StopSdl();
-  void WaitForEvents();
+  // Presents a new frame when one is due; returns how long the loop may wait for events.
+  int Refresh();
+  void WaitForEvents(int timeoutMilliseconds);
   void HandleEvent(const SDL_Event& event);
-  void PresentWhenDue();
-  void Rest(bool resting);
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Shared between the threads, under mutex_.
@@ -128,7 +132,6 @@ class WindowBackend final : public Display {
   bool programDone_ = false;
   bool sdlStarted_ = false;
   bool hidePointer_ = false;
-  Uint32 wakeEvent_ = 0;
   std::optional<Request> pending_;
   unsigned long requestSerial_ = 0;
   unsigned long replySerial_ = 0;
@@ -136,18 +139,16 @@ class WindowBackend final : public Display {
   std::string replyWhyNot_;
   std::mutex askMutex_;  // one request at a time
   std::thread::id mainThread_;
-  // Read by the program's thread at every poll, without the mutex.
-  std::atomic<bool> resting_{false};
-  std::atomic<std::uint64_t> restingCounter_{0};
-  std::atomic<const Screen*> shownScreen_{nullptr};
-  FrameExchange frames_;
+  // Read by the program's thread without the mutex.
+  std::atomic<Uint32> wakeEvent_{0};
+  std::atomic<Screen*> shownScreen_{nullptr};
 
   // The main thread's own.
   WindowView view_;
   WindowInput input_;
   bool pointerHidden_ = false;
   SteadyClock::time_point nextFrame_;
-  SteadyClock::time_point lastActivity_;
+  std::vector<RowSpan> changedRows_;
 };
 
 int WindowBackend::Run(const std::function<int()>& program) {
@@ -222,35 +223,13 @@ bool WindowBackend::Ask(Request request, std::string& whyNot) {
 
 void WindowBackend::Wake() {
   changed_.notify_all();
-  if (sdlStarted_) {
-    SDL_Event event{};
-    event.type = wakeEvent_;
-    SDL_PushEvent(&event);
-  }
+  if (sdlStarted_) WakeMainThread(this);
 }
 
-void WindowBackend::WakeIfDrawnWhileResting() {
-  if (!resting_.load(std::memory_order_acquire)) return;
-  const Screen* screen = shownScreen_.load(std::memory_order_acquire);
-  if (screen == nullptr ||
-      screen->DrawingCounter.load(std::memory_order_relaxed) == restingCounter_.load())
-    return;
-  if (!resting_.exchange(false)) return;  // another poll woke it already
-  // NOTE: SDL runs while a screen is shown: it starts before and stops after.
+void WindowBackend::WakeMainThread(void* self) {
   SDL_Event event{};
-  event.type = wakeEvent_;
+  event.type = static_cast<WindowBackend*>(self)->wakeEvent_.load(std::memory_order_acquire);
   SDL_PushEvent(&event);
-}
-
-void WindowBackend::PublishFrame(bool evenUnasked) {
-  if (const Screen* screen = shownScreen_.load(std::memory_order_acquire))
-    frames_.Publish(*screen, evenUnasked);
-}
-
-void WindowBackend::Rest(bool resting) {
-  if (resting && view_.Shown != nullptr)
-    restingCounter_.store(view_.Shown->DrawingCounter.load(std::memory_order_relaxed));
-  resting_.store(resting, std::memory_order_release);
 }
 
 void WindowBackend::EventLoop() {
@@ -258,19 +237,16 @@ void WindowBackend::EventLoop() {
     while (ServeRequest()) {
     }
     ApplyPointerVisibility();
-    bool sdlStarted = false;
     {
       std::unique_lock lock(mutex_);
       if (programDone_) return;
-      sdlStarted = sdlStarted_;
-      if (!sdlStarted) {
+      if (!sdlStarted_) {
         // Console phase: nothing to show, nothing to poll.
         changed_.wait(lock, [&] { return programDone_ || pending_.has_value(); });
         continue;
       }
     }
-    WaitForEvents();
-    PresentWhenDue();
+    WaitForEvents(Refresh());
   }
 }
 
@@ -310,21 +286,20 @@ void WindowBackend::ApplyPointerVisibility() {
 
 bool WindowBackend::DoOpen(const OpenRequest& request, std::string& whyNot) {
   if (!StartSdl(whyNot)) return false;
+  if (Screen* before = shownScreen_.exchange(nullptr)) before->Frames.SetWaker(nullptr, nullptr);
+  request.Shown->Frames.Reset();
   if (!OpenView(view_, *request.Shown, request.Title, whyNot)) return false;
   SDL_StartTextInput();
   input_ = WindowInput{};
-  nextFrame_ = SteadyClock::now();
-  lastActivity_ = nextFrame_;
-  Rest(false);
-  frames_.Reset();
-  shownScreen_.store(view_.Shown, std::memory_order_release);
+  nextFrame_ = SteadyClock::now() + view_.FrameInterval;
+  request.Shown->Frames.SetWaker(&WindowBackend::WakeMainThread, this);
+  shownScreen_.store(request.Shown, std::memory_order_release);
   ApplyPointerVisibility();
   return true;
 }
 
 void WindowBackend::DoClose() {
-  Rest(false);
-  shownScreen_.store(nullptr, std::memory_order_release);
+  if (Screen* shown = shownScreen_.exchange(nullptr)) shown->Frames.SetWaker(nullptr, nullptr);
   CloseView(view_);
 }
 
@@ -339,9 +314,19 @@ bool WindowBackend::StartSdl(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (!InitVideo(whyNot)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string(driver) == "x11") {
+    // NOTE: on X the window's pixels are sent straight to the server (shared memory where it
+    // can); SDL would otherwise draw them through OpenGL, in software where there is no GPU,
+    // which costs far more than the copy itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    StopWhenXConnectionIsLost();
+  }
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  wakeEvent_.store(wakeEvent == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT)
+                                                        : wakeEvent,
+                   std::memory_order_release);
   std::lock_guard lock(mutex_);
-  wakeEvent_ = wakeEvent == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wakeEvent;
   sdlStarted_ = true;
   return true;
 }
@@ -356,24 +341,44 @@ void WindowBackend::StopSdl() {
   SDL_Quit();
 }
 
-void WindowBackend::WaitForEvents() {
-  int timeout = kIdleWaitMilliseconds;
-  if (view_.Window != nullptr && resting_.load()) {
-    timeout = kRestingWaitMilliseconds;
-  } else if (view_.Window != nullptr) {
-    const auto untilFrame = nextFrame_ - SteadyClock::now();
-    timeout = untilFrame <= SteadyClock::duration::zero()
-                  ? 0
-                  : static_cast<int>(
-                        std::chrono::ceil<std::chrono::milliseconds>(untilFrame).count());
+int WindowBackend::Refresh() {
+  if (view_.Window == nullptr || view_.Shown == nullptr) return kUntilAnEvent;
+  Screen& screen = *shownScreen_.load(std::memory_order_acquire);
+  FrameExchange& frames = screen.Frames;
+  const auto now = SteadyClock::now();
+  if (now < nextFrame_) return MillisecondsUntil(nextFrame_, now);
+  const bool taken = frames.TakeNewer(view_.Presented, changedRows_);
+  const bool presented = taken || view_.NeedsPresent;
+  if (presented) {
+    PresentView(view_, changedRows_);
+    nextFrame_ = now + view_.FrameInterval;
   }
+  const bool drawn =
+      screen.DrawingCounter.load(std::memory_order_acquire) != view_.Presented.Counter;
+  if (drawn) {
+    // The next frame is asked for at the next refresh, so that it is as fresh as can be.
+    if (presented) return MillisecondsUntil(nextFrame_, now);
+    // NOTE: a program waiting for input sleeps; the nudge makes it poll, which answers.
+    if (frames.Ask(now)) input::NotifyInput();
+    const auto hurryAt = frames.HurryAt();
+    if (!hurryAt) return 0;  // answered already
+    if (now < *hurryAt) return MillisecondsUntil(*hurryAt, now);
+    // No poll for a while: the program's drawing operations answer now; the frame they
+    // publish wakes the loop.
+    frames.Hurry();
+    return kUntilAnEvent;
+  }
+  // Nothing new to show: sleep until an event, or until the program draws again.
+  return frames.Rest(screen, view_.Presented.Counter) ? kUntilAnEvent : 0;
+}
+
+void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout) == 0) return;
+  const int got = timeoutMilliseconds < 0 ? SDL_WaitEvent(&event)
+                                          : SDL_WaitEventTimeout(&event, timeoutMilliseconds);
+  if (got == 0) return;
   HandleEvent(event);
   while (SDL_PollEvent(&event)) HandleEvent(event);
-  // Input may well make the program draw: be ready for it at the full rate.
-  lastActivity_ = SteadyClock::now();
-  Rest(false);
 }
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
@@ -393,40 +398,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         break;
     }
   }
-  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
-    view_.NeedsPresent = true;
   PassOnInput(input_, event, view_);
-}
-
-void WindowBackend::PresentWhenDue() {
-  if (view_.Window == nullptr || view_.Shown == nullptr) return;
-  const auto now = SteadyClock::now();
-  if (now < nextFrame_) return;
-  const auto& counter = view_.Shown->DrawingCounter;
-  bool present = view_.NeedsPresent;
-  std::uint64_t published = 0;
-  if (frames_.Take(view_.Frame, published)) {
-    view_.PresentedCounter = published;
-    present = true;
-  } else if (!HasFrame(view_) || (counter.load(std::memory_order_relaxed) !=
-                                       view_.PresentedCounter &&
-                                   frames_.Overdue(now))) {
-    // NOTE: no poll has answered for a while (or there is no frame yet): show the drawing's
-    // progress as it stands rather than nothing.
-    CopyScreenIntoFrame(view_);
-    present = true;
-  }
-  const bool drawn = counter.load(std::memory_order_relaxed) != view_.PresentedCounter;
-  if (drawn) frames_.Ask(now);
-  if (present) PresentView(view_);
-  if (present || drawn) {
-    lastActivity_ = now;
-    Rest(false);
-  } else if (!resting_.load() && now - lastActivity_ >= kRestAfter) {
-    Rest(true);
-  }
-  nextFrame_ += view_.FrameInterval;
-  if (nextFrame_ <= now) nextFrame_ = now + view_.FrameInterval;
 }
 
 }  // namespace

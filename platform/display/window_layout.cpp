@@ -1,5 +1,5 @@
-// The window's geometry: the 4:3 picture, its default size, the crisp prescale, and the mouse's
-// window position to screen pixel to text cell.
+// The window's geometry: the 4:3 picture, its default size, and the mouse's window position
+// to screen pixel to text cell.
 #include "platform/display/window_layout.h"
 
 #include <SDL2/SDL_mouse.h>
@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-// NOTE: the largest prescale keeps the enlarged picture inside the texture sizes every
-// renderer offers (640 x 16 and 480 x 16 are below 16384).
-constexpr int kMaxPrescale = 16;
-
 // Division rounding towards minus infinity, for positions left of or above the picture.
 int FloorDiv(long long numerator, long long denominator) {
   long long quotient = numerator / denominator;
@@ -68,14 +64,6 @@ Size DefaultWindowSize(int desktopWidth, int desktopHeight) {
   height = std::max(height, 240);
   height -= height % 3;
   return {height * 4 / 3, height};
-}
-
-Size PrescaleFactor(int screenWidth, int screenHeight, int shownWidth, int shownHeight) {
-  auto factor = [](int from, int to) {
-    if (from <= 0 || to <= from) return 1;
-    return std::min((to + from - 1) / from, kMaxPrescale);
-  };
-  return {factor(screenWidth, shownWidth), factor(screenHeight, shownHeight)};
 }
 
 PixelPosition ScreenPixelAt(const Rect& shown, int screenWidth, int screenHeight, int windowX,

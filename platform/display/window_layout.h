@@ -1,7 +1,6 @@
 // Where the screen sits in the window and what the mouse points at: the 4:3 picture fitted
-// into the window, the window's default size, the integer prescale of the crisp scaling, and
-// the mapping from a window position to the screen pixel and the program's text cell. Pure
-// arithmetic, tested without a window.
+// into the window, the window's default size, and the mapping from a window position to the
+// screen pixel and the program's text cell. Pure arithmetic, tested without a window.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +26,6 @@ Rect FitScreenShape(int areaWidth, int areaHeight);
 // in 90% of the desktop, else 960 x 720 where the desktop has room for it, smaller otherwise.
 // A desktop size of 0 means unknown (960 x 720).
 Size DefaultWindowSize(int desktopWidth, int desktopHeight);
-
-// The integer factor per axis the screen is first enlarged by (nearest pixel) before the
-// smooth scaling to the shown size: the smallest that reaches the shown size, so the smooth
-// pass only ever shrinks, by less than half, and every screen pixel keeps an even width.
-Size PrescaleFactor(int screenWidth, int screenHeight, int shownWidth, int shownHeight);
 
 struct PixelPosition {
   int X = 0;

@@ -1,4 +1,4 @@
-// The SDL window, its renderer and textures, and the crisp presentation of the screen.
+// The SDL window and the presentation of the screen in its own pixels.
 #include "platform/display/window_view.h"
 
 #include <algorithm>
@@ -26,154 +26,132 @@ std::chrono::steady_clock::duration RefreshInterval(SDL_Window* window) {
   return std::chrono::nanoseconds(1'000'000'000 / rate);
 }
 
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
-  // The refresh-synchronised accelerated renderer where there is one, else any that can
-  // render into a texture, else any at all.
-  const Uint32 choices[] = {
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-      SDL_RENDERER_TARGETTEXTURE, 0};
-  for (Uint32 flags : choices)
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
-  return nullptr;
+void FreeStaging(WindowView& view) {
+  if (view.Staging != nullptr) SDL_FreeSurface(view.Staging);
+  view.Staging = nullptr;
 }
 
-void DestroyTexture(SDL_Texture*& texture) {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = nullptr;
-}
-
-bool MakeSourceTexture(WindowView& view, std::string& whyNot) {
-  DestroyTexture(view.Source);
-  DestroyTexture(view.Enlarged);
-  view.Source = SDL_CreateTexture(view.Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, view.ScreenWidth,
-                                  view.ScreenHeight);
-  if (view.Source == nullptr) {
-    whyNot = SDL_GetError();
-    return false;
+// Where the picture is drawn: the window's pixels when they are 32-bit, else a 32-bit copy
+// of the window's size that is blitted (converted) into them.
+SDL_Surface* CanvasFor(WindowView& view, SDL_Surface* window) {
+  if (window->format->BytesPerPixel == 4) {
+    FreeStaging(view);
+    return window;
   }
-  SDL_SetTextureScaleMode(view.Source, SDL_ScaleModeNearest);
-  return true;
-}
-
-// The enlarged texture for the size the screen is shown at; null when the renderer cannot
-// draw into textures (the screen is then scaled nearest-pixel in one step).
-SDL_Texture* EnlargedFor(WindowView& view, const Rect& shown) {
-  const Size factor =
-      PrescaleFactor(view.ScreenWidth, view.ScreenHeight, shown.Width, shown.Height);
-  if (view.Enlarged != nullptr && factor.Width == view.EnlargedBy.Width &&
-      factor.Height == view.EnlargedBy.Height)
-    return view.Enlarged;
-  DestroyTexture(view.Enlarged);
-  if (!SDL_RenderTargetSupported(view.Renderer)) return nullptr;
-  view.Enlarged = SDL_CreateTexture(view.Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, view.ScreenWidth * factor.Width,
-                                    view.ScreenHeight * factor.Height);
-  if (view.Enlarged == nullptr) return nullptr;
-  SDL_SetTextureScaleMode(view.Enlarged, SDL_ScaleModeLinear);
-  view.EnlargedBy = factor;
-  return view.Enlarged;
-}
-
-void UploadPixels(WindowView& view) {
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(view.Source, nullptr, &texels, &pitch) != 0) return;
-  const std::uint8_t* pixels = view.Frame.data();
-  for (int y = 0; y < view.ScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) + y * pitch);
-    const std::uint8_t* from = pixels + static_cast<std::size_t>(y) * view.ScreenWidth;
-    for (int x = 0; x < view.ScreenWidth; ++x) row[x] = 0xFF000000u | Palette[from[x] & 15];
+  if (view.Staging == nullptr || view.Staging->w != window->w || view.Staging->h != window->h) {
+    FreeStaging(view);
+    view.Staging =
+        SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
   }
-  SDL_UnlockTexture(view.Source);
+  return view.Staging;
+}
+
+// The screen rows listed, as shown rows of the window: runs that touch are merged.
+std::vector<SDL_Rect> ShownRowRects(const ScreenScaler& scaler, const Rect& shown,
+                                    const std::vector<RowSpan>& changed) {
+  std::vector<SDL_Rect> rects;
+  for (const RowSpan& span : changed) {
+    int first = 0;
+    int last = -1;
+    scaler.ShownRowsOf(span.First, span.Last, first, last);
+    if (last < first) continue;
+    if (!rects.empty() && rects.back().y + rects.back().h >= shown.Y + first) {
+      rects.back().h = std::max(rects.back().h, shown.Y + last + 1 - rects.back().y);
+      continue;
+    }
+    rects.push_back({shown.X, shown.Y + first, shown.Width, last - first + 1});
+  }
+  return rects;
 }
 
 }  // namespace
 
 bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot) {
-  const bool sizeChanged = screen.Width != view.ScreenWidth || screen.Height != view.ScreenHeight;
   view.Shown = &screen;
-  view.Frame.clear();
   view.ScreenWidth = screen.Width;
   view.ScreenHeight = screen.Height;
+  // NOTE: the program's thread waits for this reply, so the screen is whole and still.
+  view.Presented.Width = screen.Width;
+  view.Presented.Height = screen.Height;
+  view.Presented.Pixels = screen.Pixels;
+  view.Presented.Counter = screen.DrawingCounter.load(std::memory_order_acquire);
   view.NeedsPresent = true;
   if (view.Window != nullptr) {
     SDL_SetWindowTitle(view.Window, title.c_str());
-    if (sizeChanged && !MakeSourceTexture(view, whyNot)) {
+  } else {
+    const Size size = ChooseWindowSize();
+    view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.Width, size.Height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (view.Window == nullptr) {
+      whyNot = SDL_GetError();
+      view = WindowView{};
+      return false;
+    }
+    SDL_SetWindowMinimumSize(view.Window, kMinimumWidth, kMinimumHeight);
+    view.FrameInterval = RefreshInterval(view.Window);
+    if (SDL_GetWindowSurface(view.Window) == nullptr) {
+      whyNot = SDL_GetError();
       CloseView(view);
       return false;
     }
-    return true;
   }
-  const Size size = ChooseWindowSize();
-  view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 size.Width, size.Height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (view.Window == nullptr) {
-    whyNot = SDL_GetError();
-    return false;
-  }
-  SDL_SetWindowMinimumSize(view.Window, kMinimumWidth, kMinimumHeight);
-  view.Renderer = MakeRenderer(view.Window);
-  if (view.Renderer == nullptr || !MakeSourceTexture(view, whyNot)) {
-    if (view.Renderer == nullptr) whyNot = SDL_GetError();
-    CloseView(view);
-    return false;
-  }
-  view.FrameInterval = RefreshInterval(view.Window);
-  // A black window at once, before the first frame is due.
-  SDL_SetRenderDrawColor(view.Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(view.Renderer);
-  SDL_RenderPresent(view.Renderer);
+  // The first frame at once.
+  PresentView(view, {});
   return true;
 }
 
 void CloseView(WindowView& view) {
-  DestroyTexture(view.Enlarged);
-  DestroyTexture(view.Source);
-  if (view.Renderer != nullptr) SDL_DestroyRenderer(view.Renderer);
+  FreeStaging(view);
   if (view.Window != nullptr) SDL_DestroyWindow(view.Window);
   view = WindowView{};
 }
 
-bool HasFrame(const WindowView& view) {
-  return view.ScreenWidth > 0 &&
-         view.Frame.size() >= static_cast<std::size_t>(view.ScreenWidth) * view.ScreenHeight;
-}
+void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
+  if (view.Window == nullptr || view.Presented.Pixels.empty()) return;
+  // NOTE: SDL makes the window's pixels anew after a resize; the old ones are gone.
+  SDL_Surface* window = SDL_GetWindowSurface(view.Window);
+  if (window == nullptr) return;
+  SDL_Surface* canvas = CanvasFor(view, window);
+  if (canvas == nullptr) return;
+  bool whole = view.NeedsPresent || window != view.Surface || window->w != view.SurfaceWidth ||
+               window->h != view.SurfaceHeight;
+  const Rect shown = FitScreenShape(window->w, window->h);
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = SDL_MapRGB(canvas->format, (Palette[i] >> 16) & 0xFF, (Palette[i] >> 8) & 0xFF,
+                            Palette[i] & 0xFF);
+  if (view.Scaler.Configure(view.Presented.Width, view.Presented.Height, shown.Width,
+                            shown.Height, colours))
+    whole = true;
 
-void CopyScreenIntoFrame(WindowView& view) {
-  if (view.Shown == nullptr) return;
-  const std::size_t needed = static_cast<std::size_t>(view.ScreenWidth) * view.ScreenHeight;
-  if (view.Shown->Pixels.size() < needed) return;
-  // Counted before the copy, so drawing during it shows in the next frame.
-  view.PresentedCounter = view.Shown->DrawingCounter.load(std::memory_order_relaxed);
-  // NOTE: read unlocked while the program draws on; a torn frame is repainted next refresh.
-  view.Frame.assign(view.Shown->Pixels.begin(),
-                    view.Shown->Pixels.begin() + static_cast<std::ptrdiff_t>(needed));
-}
-
-void PresentView(WindowView& view) {
-  if (view.Renderer == nullptr || !HasFrame(view)) return;
-  view.NeedsPresent = false;
-  UploadPixels(view);
-
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(view.Renderer, &outputWidth, &outputHeight);
-  const Rect shown = FitScreenShape(outputWidth, outputHeight);
-  SDL_Texture* picture = view.Source;
-  if (SDL_Texture* enlarged = EnlargedFor(view, shown);
-      enlarged != nullptr && SDL_SetRenderTarget(view.Renderer, enlarged) == 0) {
-    SDL_RenderCopy(view.Renderer, view.Source, nullptr, nullptr);
-    SDL_SetRenderTarget(view.Renderer, nullptr);
-    picture = enlarged;
+  std::vector<SDL_Rect> rects;
+  if (whole) {
+    SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+    rects.push_back({0, 0, window->w, window->h});
+  } else {
+    rects = ShownRowRects(view.Scaler, shown, changed);
   }
-  SDL_SetRenderDrawColor(view.Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(view.Renderer);
-  const SDL_Rect target{shown.X, shown.Y, shown.Width, shown.Height};
-  SDL_RenderCopy(view.Renderer, picture, nullptr, &target);
-  SDL_RenderPresent(view.Renderer);
+  if (!rects.empty() && shown.Width > 0 && shown.Height > 0) {
+    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+    auto* origin = static_cast<std::uint8_t*>(canvas->pixels) +
+                   static_cast<std::ptrdiff_t>(shown.Y) * canvas->pitch + shown.X * 4;
+    for (const SDL_Rect& rect : rects) {
+      const int first = std::max(rect.y - shown.Y, 0);
+      const int last = std::min(rect.y + rect.h - shown.Y, shown.Height) - 1;
+      view.Scaler.DrawRows(view.Presented.Pixels.data(), first, last, origin, canvas->pitch);
+    }
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+  }
+  if (canvas != window)
+    for (SDL_Rect rect : rects) SDL_BlitSurface(canvas, &rect, window, &rect);
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(view.Window, rects.data(),
+                                                   static_cast<int>(rects.size()));
+  view.NeedsPresent = false;
+  view.Surface = window;
+  view.SurfaceWidth = window->w;
+  view.SurfaceHeight = window->h;
 }
 
 Rect ShownRectInWindow(const WindowView& view) {

@@ -1,6 +1,7 @@
 // The SDL window that shows the screen: made, presented and destroyed on the main thread.
-// The screen is shown at 4:3 with crisp, even pixels: enlarged by whole numbers (nearest
-// pixel) into a texture a little larger than the shown size, then shrunk smoothly to it.
+// The screen is shown at 4:3 in the largest such rectangle the window holds, black bars
+// around it, drawn in software straight into the window's own pixels (window_scaler.h), and
+// only the rows that changed since the last frame are drawn and sent.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,35 +13,34 @@
 
 #include "platform/display/display.h"
 #include "platform/display/window_layout.h"
+#include "platform/display/window_scaler.h"
 
 namespace platform::display {
 
 struct WindowView {
   SDL_Window* Window = nullptr;
-  SDL_Renderer* Renderer = nullptr;
-  SDL_Texture* Source = nullptr;    // the screen, one texel per pixel
-  SDL_Texture* Enlarged = nullptr;  // the screen enlarged by EnlargedBy, nearest pixel
-  Size EnlargedBy;
-  const Screen* Shown = nullptr;
+  const Screen* Shown = nullptr;  // its counter and frames only: the pixels are the program's
   int ScreenWidth = 0;
   int ScreenHeight = 0;
-  // The pixels presented: a frame the program published, or the screen copied as it stood.
-  std::vector<std::uint8_t> Frame;
-  std::uint64_t PresentedCounter = 0;  // the drawing counter Frame was taken at
-  bool NeedsPresent = true;  // exposed, resized or newly opened
+  Frame Presented;           // the frame on show
+  bool NeedsPresent = true;  // the whole window is to be drawn: exposed, resized, newly opened
   std::chrono::steady_clock::duration FrameInterval = std::chrono::milliseconds(16);
+  ScreenScaler Scaler;
+  SDL_Surface* Surface = nullptr;  // the window's pixels as last drawn into
+  int SurfaceWidth = 0;
+  int SurfaceHeight = 0;
+  // A 32-bit copy of the window's pixels, for windows whose own pixels have another size.
+  SDL_Surface* Staging = nullptr;
 };
 
-// Makes the window (or, when it is open, retitles it and shows this screen instead).
+// Makes the window (or, when it is open, retitles it and shows this screen instead) and shows
+// the screen as it stands: the program's thread waits for the reply meanwhile.
 bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot);
 void CloseView(WindowView& view);
-// Whether Frame holds a whole screen.
-bool HasFrame(const WindowView& view);
-// Copies the screen into Frame as it stands, while the program may be drawing on.
-void CopyScreenIntoFrame(WindowView& view);
-// Uploads Frame and presents it.
-void PresentView(WindowView& view);
+// Draws and sends the rows of Presented listed in `changed`, or the whole window when it
+// needs it.
+void PresentView(WindowView& view, const std::vector<RowSpan>& changed);
 // The rectangle the screen fills, in window coordinates (those of the mouse events).
 Rect ShownRectInWindow(const WindowView& view);
 

@@ -2,8 +2,10 @@
 // text, the registered driver and font data, and the bitmap font made at build time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "platform/display/display.h"
 
@@ -16,6 +18,10 @@ struct GraphicsState {
   display::Screen Screen;
   display::Display* Shown = nullptr;  // the display the open screen is on
   bool Open = false;
+  // For a stop taken on another thread (a signal, the window closed): whether a screen is
+  // open, and the thread that draws on it, the only one that may read its pixels.
+  std::atomic<bool> OpenForSnapshot{false};
+  std::atomic<std::thread::id> Drawer{};
   bool Closed = false;  // CloseGraph ran since the last InitGraph
   std::int16_t Mode = 0;
   std::uint8_t Color = 15;

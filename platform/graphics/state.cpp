@@ -1,11 +1,14 @@
 // The graphics device's state: opening and closing the screen, the result code and its
 // messages, the drawing settings, the snapshot at close, and the reset for tests.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/console/internal.h"
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
 #include "platform/graphics/internal.h"
+#include "platform/input/input.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -28,7 +31,13 @@ display::Screen& OpenScreen() {
   return g.Screen;
 }
 
-void CountDrawing() { Graphics().Screen.DrawingCounter.fetch_add(1, std::memory_order_release); }
+void CountDrawing() {
+  display::Screen& screen = Graphics().Screen;
+  // NOTE: sequentially consistent, so that a watcher going to rest either sees this drawing or
+  // is seen resting by AfterDrawing (screen_frames.h).
+  screen.DrawingCounter.fetch_add(1, std::memory_order_seq_cst);
+  screen.Frames.AfterDrawing(screen);
+}
 
 void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
 
@@ -56,23 +65,55 @@ void ResetDrawingState(GraphicsState& g) {
   g.Y = 0;
 }
 
-// Writes the open screen to the BGI_SNAPSHOT file, when that setting names one.
-void WriteSnapshotIfAsked() {
-  GraphicsState& g = Graphics();
+const char* SnapshotPath() {
   const char* path = std::getenv("BGI_SNAPSHOT");
-  if (!g.Open || path == nullptr || *path == '\0') return;
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+void WriteSnapshot(const display::Screen& screen, const char* path) {
   std::string whyNot;
-  if (!display::WritePng(g.Screen, path, whyNot))
+  if (!display::WritePng(screen, path, whyNot))
     ErrorWrite("graphics: no snapshot " + std::string(path) + ": " + whyNot + "\n");
 }
 
-void SnapshotAtExit() { WriteSnapshotIfAsked(); }
+// Writes the open screen to the BGI_SNAPSHOT file, when that setting names one. From the
+// drawing thread.
+void WriteSnapshotIfAsked() {
+  GraphicsState& g = Graphics();
+  const char* path = SnapshotPath();
+  if (g.Open && path != nullptr) WriteSnapshot(g.Screen, path);
+}
+
+// At any way out. On another thread than the drawing one (a signal, the window closed, the
+// display lost) the snapshot is a whole frame the drawing thread hands over.
+void SnapshotAtExit() {
+  GraphicsState& g = Graphics();
+  const char* path = SnapshotPath();
+  if (path == nullptr || !g.OpenForSnapshot.load(std::memory_order_acquire)) return;
+  if (g.Drawer.load(std::memory_order_acquire) == std::this_thread::get_id()) {
+    WriteSnapshotIfAsked();
+    return;
+  }
+  constexpr auto kPatience = std::chrono::milliseconds(250);
+  display::Frame frame;
+  if (!g.Screen.Frames.WaitForFrame(frame, kPatience, &input::NotifyInput)) {
+    ErrorWrite("graphics: no snapshot " + std::string(path) +
+               ": the program drew no whole frame in time\n");
+    return;
+  }
+  display::Screen copy;
+  copy.Width = frame.Width;
+  copy.Height = frame.Height;
+  copy.Pixels = std::move(frame.Pixels);
+  WriteSnapshot(copy, path);
+}
 
 }  // namespace
 
 void ResetGraphicsForTesting() {
   GraphicsState& g = Graphics();
   if (g.Open && g.Shown != nullptr) g.Shown->Close();
+  g.OpenForSnapshot.store(false, std::memory_order_release);
   g.Open = false;
   g.Closed = false;
   g.Shown = nullptr;
@@ -91,6 +132,7 @@ using detail::GraphicsState;
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*driverDirectory*/) {
   GraphicsState& g = Graphics();
   if (g.Open) {
+    g.OpenForSnapshot.store(false, std::memory_order_release);
     g.Shown->Close();
     g.Open = false;
   }
@@ -129,6 +171,8 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
   }
   g.Shown = &shown;
   g.Open = true;
+  g.Drawer.store(std::this_thread::get_id(), std::memory_order_release);
+  g.OpenForSnapshot.store(true, std::memory_order_release);
   detail::SetGraphResult(grOk);
   AddExitHook(detail::SnapshotAtExit);
 }
@@ -137,6 +181,7 @@ void CloseGraph() {
   GraphicsState& g = Graphics();
   if (!g.Open) return;
   detail::WriteSnapshotIfAsked();
+  g.OpenForSnapshot.store(false, std::memory_order_release);
   g.Shown->Close();
   g.Open = false;
   g.Closed = true;

@@ -85,7 +85,12 @@ int RunProgram(const char* programName, void (*body)()) {
   AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling.
   if (!detail::ConsoleCaptured()) StartSignalHandling();
-  int exitCode = display::CurrentDisplay().Run([body] { return RunBody(body); });
+  int exitCode = display::CurrentDisplay().Run([body] {
+    const int code = RunBody(body);
+    // NOTE: on the program's own thread, where the screen may be read as it stands.
+    detail::RunExitHooks();
+    return code;
+  });
   detail::RunExitHooks();
   detail::FlushConsole();
   return exitCode;

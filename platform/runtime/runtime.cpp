@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,22 @@ std::mutex hookMutex;
 std::vector<void (*)()>& Hooks() {
   static std::vector<void (*)()> hooks;
   return hooks;
+}
+
+// Held while the exit hooks run, and by ExitNow until the process ends.
+// NOTE: never destroyed, so a thread ending the process after main has returned still finds it.
+std::mutex& ExitMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+void RunHooksOnce() {
+  std::vector<void (*)()> hooks;
+  {
+    std::lock_guard lock(hookMutex);
+    hooks.swap(Hooks());
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
 }
 
 }  // namespace
@@ -56,12 +73,8 @@ void SetProgramName(const char* name) noexcept { programName = name; }
 
 // Runs every exit hook once, newest first; safe to call more than once.
 void RunExitHooks() {
-  std::vector<void (*)()> hooks;
-  {
-    std::lock_guard lock(hookMutex);
-    hooks.swap(Hooks());
-  }
-  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+  std::lock_guard lock(ExitMutex());
+  RunHooksOnce();
 }
 }  // namespace detail
 
@@ -72,10 +85,17 @@ void AddExitHook(void (*hook)()) {
   Hooks().push_back(hook);
 }
 
-void ExitNow(int exitCode) {
-  detail::RunExitHooks();
+void ExitNow(int exitCode, const std::string& line) {
+  // NOTE: held to the end: hooks already running on another thread finish first, and a stop
+  // on another thread meanwhile waits here until the process is gone.
+  ExitMutex().lock();
+  RunHooksOnce();
   std::fflush(stdout);
   std::fflush(stderr);
+  if (!line.empty()) {
+    const std::string text = line + "\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, text.data(), text.size());
+  }
   _exit(exitCode);
 }
 

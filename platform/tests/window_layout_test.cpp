@@ -1,5 +1,5 @@
-// The window's geometry: the 4:3 picture in any window, the default size, the crisp prescale,
-// and the mouse's way from a window position to the program's cell.
+// The window's geometry: the 4:3 picture in any window, the default size, and the mouse's way
+// from a window position to the program's cell.
 #include "platform/display/window_layout.h"
 
 #include <gtest/gtest.h>
@@ -56,33 +56,6 @@ TEST(WindowLayout, DefaultSizeFitsTheDesktop) {
     EXPECT_EQ(size.Width, c.Width) << c.DesktopWidth << "x" << c.DesktopHeight;
     EXPECT_EQ(size.Height, c.Height) << c.DesktopWidth << "x" << c.DesktopHeight;
     EXPECT_EQ(size.Width * 3, size.Height * 4) << "4:3 for " << c.DesktopWidth;
-  }
-}
-
-TEST(WindowLayout, PrescaleIsTheSmallestWholeFactorReachingTheShownSize) {
-  struct Case {
-    int ScreenWidth, ScreenHeight, ShownWidth, ShownHeight;
-    Size Expected;
-  };
-  const Case cases[] = {
-      {640, 350, 960, 720, {2, 3}},    // tall pixels: more rows than columns
-      {640, 480, 960, 720, {2, 2}},
-      {640, 480, 1280, 960, {2, 2}},   // exact double: the smooth pass copies 1:1
-      {640, 480, 1281, 961, {3, 3}},
-      {640, 350, 640, 480, {1, 2}},
-      {640, 480, 320, 240, {1, 1}},    // a small window only shrinks
-      {640, 350, 2880, 2160, {5, 7}},
-      {640, 350, 100000, 75000, {16, 16}},  // bounded texture size
-  };
-  for (const Case& c : cases) {
-    const Size factor = PrescaleFactor(c.ScreenWidth, c.ScreenHeight, c.ShownWidth, c.ShownHeight);
-    EXPECT_EQ(factor.Width, c.Expected.Width) << c.ShownWidth << "x" << c.ShownHeight;
-    EXPECT_EQ(factor.Height, c.Expected.Height) << c.ShownWidth << "x" << c.ShownHeight;
-    // The smooth pass shrinks by less than half wherever the bound allows.
-    if (factor.Width < 16 && c.ShownWidth > c.ScreenWidth) {
-      EXPECT_GE(factor.Width * c.ScreenWidth, c.ShownWidth);
-      EXPECT_LT(factor.Width * c.ScreenWidth, 2 * c.ShownWidth);
-    }
   }
 }
 
