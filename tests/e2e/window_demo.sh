@@ -10,6 +10,7 @@ RequireTools xdotool import convert compare
 demo="$bin_dir/graphics_demo"
 [ -x "$demo" ] || Fail "$demo is not built"
 shot="$bin_dir/../window_demo.png"
+rm -f "$shot"
 
 RememberTerminal
 
@@ -24,22 +25,30 @@ StartWindowTest "$demo"
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 [ $((width * 3)) -eq $((height * 4)) ] || Fail "window is ${width}x${height}, not 4:3"
 
-# The picture, once presented: many colours (the demo draws all sixteen, the smooth scaling
-# adds blends between them) and close to the reference stretched to the window's size.
-colours=0
+# The picture, once the demo's final frame is presented: the window holds still (the demo
+# waits for its key) and is close to the reference stretched to the window's size (the demo
+# draws all sixteen colours; the scaling blends at pixel edges).
+# NOTE: a frame from the middle of the drawing may already have many colours and come close;
+# only the final one stays.
+convert "$scratch/reference.png" -filter Triangle -resize "${width}x${height}!" "$scratch/expected.png"
+difference=""
+final=no
 for attempt in $(seq 1 50); do
+  [ -s "$shot" ] && cp "$shot" "$scratch/previous.png"
   import -window "$window" "$shot" 2>/dev/null || true
-  colours=$(Colours "$shot")
-  [ "$colours" -ge 16 ] && break
+  difference=$(compare -metric RMSE "$scratch/expected.png" "$shot" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
+  if [ -s "$scratch/previous.png" ] && awk -v d="$difference" 'BEGIN {exit !(d + 0 < 0.1)}'; then
+    changed=$(compare -metric AE "$scratch/previous.png" "$shot" null: 2>&1) || true
+    [ "$changed" = 0 ] && { final=yes; break; }
+  fi
   sleep 0.2
 done
+[ "$final" = yes ] ||
+  Fail "the window's picture never settled close to the off-screen one (RMSE $difference)"
+colours=$(Colours "$shot")
 [ "$colours" -ge 16 ] || Fail "the window shows $colours colours, not the demo's picture"
 mean=$(convert "$shot" -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN {exit !(m > 0.02)}' || Fail "the window is nearly black (mean $mean)"
-convert "$scratch/reference.png" -filter Triangle -resize "${width}x${height}!" "$scratch/expected.png"
-difference=$(compare -metric RMSE "$scratch/expected.png" "$shot" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
-awk -v d="$difference" 'BEGIN {exit !(d + 0 < 0.1)}' ||
-  Fail "the window's picture differs from the off-screen one (RMSE $difference)"
 
 # A key typed into the window ends the demo.
 xdotool key --window "$window" x 2>/dev/null || true

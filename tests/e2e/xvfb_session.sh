@@ -78,7 +78,9 @@ StartXvfb() {
 # One start of Xvfb on a display it picks itself; false when it stopped at start.
 TryStartXvfb() {
   : >"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+  # NOTE: -noreset: a server that resets when its last client leaves drops every connection
+  # then, the program's among them, while a short-lived xdotool comes and goes beside it.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
     2>"$scratch/xvfb.err" &
   xvfb_pid=$!
   local tries=0
@@ -126,18 +128,26 @@ StillRunning() {
   kill -0 "$program_pid" 2>/dev/null || Fail "$program_name ended $1"
 }
 
-# The id of the program's window, named by its title; fails after 20 s, or at once when the
-# program ends first.
+# The id of the program's window, named by its title, once it has stayed the one window of
+# that title for half a second (a toolkit may show a window and replace it while it sets up);
+# fails after 20 s, or at once when the program ends first.
 WaitForWindow() {
-  local title=$1 id="" tenths=0
-  until id=$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) &&
-    [ -n "$id" ]; do
+  local title=$1 ids="" last="" steady=0 tenths=0
+  while :; do
+    ids=$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || ids=""
+    if [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" -eq 1 ] && [ "$ids" = "$last" ]; then
+      steady=$((steady + 1))
+      [ "$steady" -lt 5 ] || break
+    else
+      steady=0
+    fi
+    last=$ids
     [ -z "$program_pid" ] || StillRunning "before showing its window"
     tenths=$((tenths + 1))
-    [ "$tenths" -le 200 ] || Fail "no window titled $title within 20 s"
+    [ "$tenths" -le 200 ] || Fail "no lasting window titled $title within 20 s"
     sleep 0.1
   done
-  echo "$id"
+  echo "$ids"
 }
 
 # Starts Xvfb and the program in it (the command and its arguments), and waits for the

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The display lost under a program that draws without pause (nbody): its X connection closed
+# from outside (xdotool windowkill, as xkill does) or the X server itself killed. Either way
+# the program ends with exit code 1 and one line saying the display was lost, and nothing else
+# (no crash, no Xlib message).
+# Usage: window_lost.sh BIN_DIR
+set -euo pipefail
+source "$(dirname "$0")/xvfb_session.sh"
+BeginWindowTest 120 nbody "$@"
+scenario=$(cd "$(dirname "$0")/../../nbody/examples" && pwd)/three_bodies.scn
+[ -s "$scenario" ] || Fail "no example scenario $scenario"
+
+for way in windowkill server; do
+  SendInput "$scenario"$'\n'
+  StartWindowTest "$program"
+  sleep 0.5
+  StillRunning "before its display was lost"
+  case $way in
+    windowkill) timeout 10 xdotool windowkill "$window" || Fail "$way: xdotool windowkill failed" ;;
+    server) kill "$xvfb_pid"; xvfb_pid="" ;;
+  esac
+  WaitForExit 10
+  [ "$exit_code" -eq 1 ] || Fail "$way: exit code $exit_code, expected 1"
+  lines=$(wc -l <"$scratch/program.err")
+  [ "$lines" -eq 1 ] && grep -q '^graphics: the display was lost' "$scratch/program.err" ||
+    Fail "$way: standard error is not the one line about the lost display"
+  echo "window_lost ($way): exit code 1, \"$(cat "$scratch/program.err")\""
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""; }
+done
