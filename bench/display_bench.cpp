@@ -1,7 +1,9 @@
 // What the display costs a program: the CPU a waiting program burns, how soon it sees a key,
-// and how fast a program that draws without pause runs. It runs as a program of its own with
-// the 640 x 480 screen open on the display BGI_DISPLAY chooses (the window unless "headless"),
-// so scripts/bench-display runs it once in each and compares.
+// how fast a program that draws without pause runs and how much CPU the whole process spends
+// meanwhile, and, in the window, how soon its first frame shows and how long a key typed into
+// it takes to show its effect on the screen. It runs as a program of its own with the 640 x 480
+// screen open on the display BGI_DISPLAY chooses (the window unless "headless"), so
+// scripts/bench-display runs it once in each and compares.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,8 +13,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "bench/window_probe.h"
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -22,6 +31,12 @@
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// In the window: the benchmark's own X client, and the first frame it saw.
+std::unique_ptr<bench::WindowProbe> probe;
+double windowMadeToFirstFrameMs = -1;
+double initGraphToFirstFrameMs = -1;
 
 double Seconds(SteadyClock::duration duration) {
   return std::chrono::duration<double>(duration).count();
@@ -38,6 +53,7 @@ double ProcessCpuSeconds() {
 // 60 bodies, then a look for a key.
 void BM_DrawingStep(benchmark::State& state) {
   int step = 0;
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = SteadyClock::now();
   for (auto _ : state) {
     for (int body = 0; body < 60; ++body)
@@ -49,6 +65,8 @@ void BM_DrawingStep(benchmark::State& state) {
   }
   const double wall = Seconds(SteadyClock::now() - start);
   state.counters["steps_per_second"] = static_cast<double>(state.iterations()) / wall;
+  // Every thread of the process: the program's, the window's, the input reader's.
+  state.counters["cpu_cores"] = (ProcessCpuSeconds() - cpuStart) / wall;
 }
 BENCHMARK(BM_DrawingStep)->UseRealTime();
 
@@ -77,7 +95,7 @@ void BM_WaitingForKey(benchmark::State& state) {
 BENCHMARK(BM_WaitingForKey)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The delay from a key pushed by another thread (as the window's or the terminal's) to the
-// waiting program's poll that sees it.
+// waiting program's poll that sees it: the key queue's share of the key-to-screen delay.
 void BM_KeyLatency(benchmark::State& state) {
   std::mutex mutex;
   std::condition_variable go;
@@ -128,16 +146,104 @@ void BM_KeyLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyLatency)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// From a key typed into the window (sent through the X server, as a keyboard's) to the frame
+// showing its effect presented in the window: the program polls, reads the key and fills a
+// square in a new colour.
+void BM_KeyToScreen(benchmark::State& state) {
+  if (!probe) {
+    state.SkipWithError("measured in the window only");
+    return;
+  }
+  constexpr int kRounds = 100;
+  std::atomic<bool> done{false};
+  std::vector<double> latencies;
+  int missed = 0;
+  std::thread prober([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      // NOTE: long enough apart for the window to have presented the last change and rested.
+      std::this_thread::sleep_for(30ms + (round % 5) * 7ms);
+      const auto sent = probe->SendKey("k");
+      SteadyClock::time_point shown;
+      if (probe->AwaitDrawing(2s, shown))
+        latencies.push_back(Seconds(shown - sent));
+      else
+        ++missed;
+    }
+    done = true;
+  });
+  for (auto _ : state) {
+    std::uint16_t colour = 1;
+    while (!done) {
+      if (!platform::KeyPressed()) continue;
+      platform::ReadKey();
+      colour = static_cast<std::uint16_t>(colour % 15 + 1);
+      platform::SetFillStyle(platform::SolidFill, colour);
+      platform::Bar(0, 0, 63, 63);
+    }
+  }
+  prober.join();
+  std::sort(latencies.begin(), latencies.end());
+  double total = 0;
+  for (double latency : latencies) total += latency;
+  if (!latencies.empty()) {
+    state.counters["mean_ms"] = 1000.0 * total / static_cast<double>(latencies.size());
+    state.counters["median_ms"] = 1000.0 * latencies[latencies.size() / 2];
+    state.counters["max_ms"] = 1000.0 * latencies.back();
+  }
+  state.counters["missed"] = missed;
+}
+BENCHMARK(BM_KeyToScreen)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The window's first frame, seen by the X client before the benchmarks ran.
+void BM_FirstFrame(benchmark::State& state) {
+  if (windowMadeToFirstFrameMs < 0) {
+    state.SkipWithError(probe ? "the first frame was not seen" : "measured in the window only");
+    return;
+  }
+  for (auto _ : state) {
+  }
+  state.counters["after_window_made_ms"] = windowMadeToFirstFrameMs;
+  state.counters["after_initgraph_ms"] = initGraphToFirstFrameMs;
+}
+BENCHMARK(BM_FirstFrame)->Iterations(1);
+
+bool InTheWindow() {
+  const char* setting = std::getenv("BGI_DISPLAY");
+  return setting == nullptr || std::strcmp(setting, "headless") != 0;
+}
+
 void Body() {
+  std::thread watcher;
+  SteadyClock::time_point made;
+  SteadyClock::time_point drawn;
+  bool seen = false;
+  if (InTheWindow()) {
+    probe = std::make_unique<bench::WindowProbe>();
+    std::string whyNot;
+    if (probe->Connect(whyNot)) {
+      probe->WatchForNewWindow();
+      watcher = std::thread([&] { seen = probe->AwaitFirstFrame(5s, made, drawn); });
+    } else {
+      std::fprintf(stderr, "display_bench: no window figures: %s\n", whyNot.c_str());
+      probe.reset();
+    }
+  }
   std::int16_t driver = platform::VGA;
   std::int16_t mode = platform::VGAHi;
+  const auto called = SteadyClock::now();
   platform::InitGraph(driver, mode, "");
+  if (watcher.joinable()) watcher.join();
+  if (seen) {
+    windowMadeToFirstFrameMs = 1000.0 * Seconds(drawn - made);
+    initGraphToFirstFrameMs = 1000.0 * Seconds(drawn - called);
+  }
   if (const std::int16_t result = platform::GraphResult(); result != platform::grOk) {
     std::fprintf(stderr, "display_bench: %s\n", platform::GraphErrorMsg(result).c_str());
     platform::Halt(1);
   }
   benchmark::RunSpecifiedBenchmarks();
   platform::CloseGraph();
+  probe.reset();
 }
 
 }  // namespace
