@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The display lost under a program that draws without pause (nbody): its X connection closed
-# from outside (xdotool windowkill, as xkill does) or the X server itself killed. Either way
-# the program ends with exit code 1 and one line saying the display was lost, and nothing else
-# (no crash, no Xlib message).
+# from outside (xdotool windowkill, as xkill does), its window destroyed from outside (xdotool
+# windowclose), or the X server itself killed. Each way the program ends with exit code 1 and
+# one line saying the display was lost, and nothing else (no crash, no Xlib message).
 # Usage: window_lost.sh BIN_DIR
 set -euo pipefail
 source "$(dirname "$0")/xvfb_session.sh"
@@ -10,13 +10,14 @@ BeginWindowTest 120 nbody "$@"
 scenario=$(cd "$(dirname "$0")/../../nbody/examples" && pwd)/three_bodies.scn
 [ -s "$scenario" ] || Fail "no example scenario $scenario"
 
-for way in windowkill server; do
+for way in windowkill windowclose server; do
   SendInput "$scenario"$'\n'
   StartWindowTest "$program"
   sleep 0.5
   StillRunning "before its display was lost"
   case $way in
-    windowkill) timeout 10 xdotool windowkill "$window" || Fail "$way: xdotool windowkill failed" ;;
+    windowkill | windowclose)
+      timeout 10 xdotool "$way" "$window" || Fail "$way: xdotool $way failed" ;;
     server) kill "$xvfb_pid"; xvfb_pid="" ;;
   esac
   WaitForExit 10
