@@ -118,7 +118,8 @@ class WindowBackend final : public Display {
   bool DoOpen(const OpenRequest& request, std::string& whyNot);
   void DoClose();
   bool StartSdl(std::string& whyNot);
-  void StopSdl();
+  // At the program's end: SDL's state forgotten, as if it had been stopped.
+  void ForgetSdl();
   // Presents a new frame when one is due; returns how long the loop may wait for events.
   int Refresh();
   void WaitForEvents(int timeoutMilliseconds);
@@ -173,7 +174,11 @@ int WindowBackend::Run(const std::function<int()>& program) {
   EventLoop();
   worker.join();
   DoClose();
-  StopSdl();
+  // NOTE: SDL is left running for the process's end to close: SDL_Quit puts Xlib's own error
+  // handler back and then reads SDL's second X connection, where the failure of a wake-up
+  // sent to the window just as it closed may wait, and Xlib's handler would end the process
+  // with exit code 1 over that harmless failure.
+  ForgetSdl();
   {
     std::lock_guard lock(mutex_);
     running_ = false;
@@ -240,8 +245,10 @@ void WindowBackend::EventLoop() {
     {
       std::unique_lock lock(mutex_);
       if (programDone_) return;
-      if (!sdlStarted_) {
-        // Console phase: nothing to show, nothing to poll.
+      if (!sdlStarted_ || view_.Window == nullptr) {
+        // No window (before the first, or after the screen closed): nothing to show, nothing
+        // to poll; requests come through the condition variable.
+        // NOTE: SDL's own wait for events polls every millisecond when no window is shown.
         changed_.wait(lock, [&] { return programDone_ || pending_.has_value(); });
         continue;
       }
@@ -331,14 +338,10 @@ bool WindowBackend::StartSdl(std::string& whyNot) {
   return true;
 }
 
-void WindowBackend::StopSdl() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!sdlStarted_) return;
-    sdlStarted_ = false;
-  }
+void WindowBackend::ForgetSdl() {
+  std::lock_guard lock(mutex_);
+  sdlStarted_ = false;
   pointerHidden_ = false;
-  SDL_Quit();
 }
 
 int WindowBackend::Refresh() {

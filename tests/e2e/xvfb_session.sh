@@ -125,7 +125,11 @@ StartInWindow() {
 
 # Fails unless the program still runs; $1 says when it should have.
 StillRunning() {
-  kill -0 "$program_pid" 2>/dev/null || Fail "$program_name ended $1"
+  kill -0 "$program_pid" 2>/dev/null && return 0
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  Fail "$program_name ended $1 (exit code $code)"
 }
 
 # The id of the program's window, named by its title, once it has stayed the one window of
