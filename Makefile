@@ -26,7 +26,8 @@ test: build
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, with clang,
 # and the fuzz targets for a bounded time; then the window tests, where the program's thread
-# and the window's run side by side, under ThreadSanitizer in a build of their own. Any report
+# and the window's run side by side, and the unit tests under ThreadSanitizer in a build of
+# their own. Any report
 # fails the run (halt_on_error); tests/thread_sanitizer.supp names the third-party libraries
 # left out, never our code.
 test-sanitize: deps
@@ -39,7 +40,7 @@ test-sanitize: deps
 	  -DSUITE_TSAN=ON -DSUITE_BENCH=OFF
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
-	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L window
+	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L 'unit|window'
 
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)
