@@ -14,12 +14,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/display/display.h"
-#include "platform/display/window_x11.h"
-#include "platform/input/input.h"
 #include "platform/display/window_input.h"
 #include "platform/display/window_view.h"
+#include "platform/display/window_x11.h"
+#include "platform/input/input.h"
 #include "platform/runtime.h"
 
 namespace platform::display {
