@@ -1,11 +1,8 @@
 // The body table and its loading from a scenario file, and the start of the graphics screen.
 #include "nbody/scenario_file.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "nbody/scenario_lines.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -41,13 +38,10 @@ class NumberReader {
   real Next(bool& metEnd) {
     platform::TextFile& file = ScenarioFile();
     const real value = platform::ReadReal(file);
-    ++ordinal_;
     if (platform::IoFailed()) StopAtBadNumber();
-    // NOTE: a read at the end of the data yields 0 and leaves the file at its end; checked
-    // before the skip, so that a last line "0" followed by its line end still counts as read.
-    // A 0 that ends the data without a line end (or just before code 26) looks the same as no
-    // number: there the file's text tells them apart.
-    metEnd = value == real(0) && platform::AtEnd(file) && !NumberStandsInFile();
+    // NOTE: the text file tells whether a number stood there, so a 0 that ends the data
+    // without a line end is told from no number alike in a file and in a pipe.
+    metEnd = !platform::LastReadFoundNumber(file);
     platform::SkipLine(file);
     return value;
   }
@@ -60,33 +54,16 @@ class NumberReader {
   bool AtEnd() const { return platform::AtEnd(ScenarioFile()); }
 
   std::string Label() const {
-    return name_.empty() ? std::string("standard input") : "'" + name_ + "'";
+    return name_.empty() ? std::string("standard input") : platform::QuotedText(name_);
   }
 
  private:
-  // NOTE: only a regular file is read a second time; the standard input, a pipe or a device
-  // cannot be (reading one again would wait for, or take, bytes that are not the file's).
-  bool Rereadable() const {
-    std::error_code ignored;
-    return !name_.empty() && std::filesystem::is_regular_file(name_, ignored);
-  }
-
-  // Whether the file's text holds the number just read; where it cannot be read again, a 0 at
-  // the very end of the data counts as no number.
-  bool NumberStandsInFile() const {
-    return Rereadable() && LineOfNumberInFile(name_, ordinal_) > 0;
-  }
-
-  // Where the file cannot be read again to find the line, the message counts the numbers.
   [[noreturn]] void StopAtBadNumber() const {
-    const int line = Rereadable() ? LineOfNumberInFile(name_, ordinal_) : 0;
-    const std::string where =
-        line > 0 ? ", line " + std::to_string(line) : ", number " + std::to_string(ordinal_);
-    StopLoading(Label() + where + ": " + platform::IoFailureReason());
+    StopLoading(Label() + ", line " + std::to_string(platform::LastNumberLine(ScenarioFile())) +
+                ": " + platform::IoFailureReason());
   }
 
   const std::string& name_;
-  int ordinal_ = 0;
 };
 
 // The six lines of a body, in the order of the file. firstMetEnd tells whether the first read

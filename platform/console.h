@@ -50,8 +50,10 @@ void SetMousePointerGeometry(int originX, int originY, int stepX, int stepY);
 // ---- Console and text files ------------------------------------------------------------------
 // Text files share one pending-failure state with the console: after a failed open, a bad
 // number or a failed write, every text operation does nothing, reads yield 0 or "" and AtEnd
-// yields false; nothing clears it. Lines written to files end with bytes 13, 10 (the console
-// uses the terminal's own line end); reading accepts 13, 10 and a lone 10.
+// yields false; nothing clears it. Lines written to files end with bytes 13, 10, also when the
+// standard output stands in for a file (Rewrite with an empty name); the console's own Output()
+// uses the terminal's line end. Reading accepts 13, 10, a lone 10 and a lone 13; a line ends at
+// its 13 at once, without waiting for what follows.
 class TextFile {
  public:
   TextFile();
@@ -69,7 +71,8 @@ class TextFile {
 TextFile& Input();   // the console's input: the standard input
 TextFile& Output();  // the console's output: the standard output
 
-// An empty name means the standard output (Rewrite) or the standard input (Reset).
+// An empty name means the standard output (Rewrite) or the standard input (Reset). Lines
+// written to a file reach it at once: an interrupted program leaves every line written so far.
 void Rewrite(TextFile& file, const std::string& name);  // create for writing, emptied if it exists
 void Reset(TextFile& file, const std::string& name);    // open for reading
 // Also under a pending failure the file is released, keeping the lines written before it.
@@ -81,17 +84,27 @@ void WriteLine(TextFile& file, std::string_view text = {});
 std::string ReadLine(TextFile& file);     // up to 255 characters; the line end is consumed
 // Skips blanks and line ends (every character of code 32 or below but 26), then takes the run
 // of characters above 32 as the number. At the end of the data, or at code 26, yields 0
-// without failure. A run that is not a number leaves the pending failure.
+// without failure. A run that is not a number, lies beyond the range of a real, or is longer
+// than 4096 characters leaves the pending failure, whose reason says which.
 real ReadReal(TextFile& file);
 // As ReadReal, for a whole number: an optional sign and decimal digits, within the 32-bit range;
 // any other run leaves the pending failure.
 std::int32_t ReadInteger(TextFile& file);
+// Whether the last ReadReal or ReadInteger of this file found a run of characters (false: it met
+// the end of the data or code 26 and yielded 0), and the line (from 1) it began on, or where
+// the end was met. The console's lines are counted across every text file reading it.
+bool LastReadFoundNumber(const TextFile& file);
+int LastNumberLine(const TextFile& file);
 void SkipLine(TextFile& file);            // the rest of the line and its line end
 bool AtEnd(TextFile& file);               // at the end of the data or at code 26
 
 // One line on standard error, for a program's own warnings (standard output is flushed first,
 // so the two streams keep their order on a terminal).
 void WriteErrorLine(std::string_view text);
+
+// Text between single quotes for a message, with control bytes shown as \xNN, so that text read
+// from a file cannot drive the terminal the message is shown on.
+std::string QuotedText(std::string_view text);
 
 // The pending failure, and why it came (for the programs' own error messages).
 bool IoFailed();

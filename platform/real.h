@@ -227,10 +227,11 @@ inline std::int32_t Trunc(real x) {
 // the whole text is a valid number, else the 1-based position of the first bad character, or the
 // position just past the text when it ends too early (an empty text, "1E") or its value lies
 // beyond the range of a real; Value is then 0. The value is the real nearest to the exact
-// decimal; one below the smallest real is 0.
+// decimal; one below the smallest real is 0. OutOfRange tells a valid number beyond the range.
 struct ParsedReal {
   real Value;
   int ErrorPosition = 0;
+  bool OutOfRange = false;
 };
 ParsedReal ParseReal(std::string_view text);
 

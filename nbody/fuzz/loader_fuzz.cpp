@@ -1,6 +1,7 @@
 // Fuzz target of the scenario loader: any bytes as a scenario file, read from the standard
 // input and from a file by name, and two steps of the simulation on what was loaded. A stop
-// is allowed only as the loader's own refusal (exit code 1); the step never stops.
+// is allowed only as the loader's own refusal (exit code 1); the step never stops. Both ways
+// load the same bodies, or refuse with the same line and reason.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "nbody/scenario_file.h"
-#include "nbody/scenario_lines.h"
 #include "nbody/simulation.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -26,24 +26,44 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Loads the console's input; false when the loader refused it. A refusal of a file by name
-// must tell the line of its bad number.
-bool Load(const std::string& consoleInput, bool byName) {
+// What a load left: the bodies, or the refusal's text after the file's name.
+struct Outcome {
+  bool Loaded = false;
+  std::string Refusal;
+  std::string Bodies;
+};
+
+std::string BodiesText() {
+  std::string text = std::to_string(nbody::BodyCount) + ":" + std::to_string(nbody::G.ToDouble());
+  for (int k = 1; k <= nbody::BodyCount; ++k) {
+    const nbody::Body& b = nbody::Bodies[k];
+    for (const platform::real field : {b.PosX, b.PosY, b.PosZ, b.VelX, b.VelY, b.Mass})
+      text += "," + std::to_string(field.ToDouble());
+  }
+  return text;
+}
+
+// Loads the console's input. A refusal of a bad number must tell its line.
+Outcome Load(const std::string& consoleInput) {
   platform::testing::ResetPlatform();
   nbody::Bodies = {};
   nbody::BodyCount = 0;
   nbody::G = platform::real();
   platform::testing::SetConsoleInput(consoleInput);
+  Outcome outcome;
   try {
     nbody::LoadScenario();
   } catch (const platform::ProgramStop& stop) {
     Check(stop.ExitCode == 1 && stop.Message.rfind("nbody: ", 0) == 0);
-    if (byName && stop.Message.find("is not a number") != std::string::npos)
-      Check(stop.Message.find(", line ") != std::string::npos);
-    return false;
+    const std::size_t line = stop.Message.find(", line ");
+    Check(line != std::string::npos);
+    outcome.Refusal = stop.Message.substr(line);
+    return outcome;
   }
   Check(nbody::BodyCount >= 1 && nbody::BodyCount <= nbody::MaxBodies);
-  return true;
+  outcome.Loaded = true;
+  outcome.Bodies = BodiesText();
+  return outcome;
 }
 
 void RunSteps() {
@@ -72,17 +92,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  if (Load("\n" + bytes, false)) RunSteps();
+  // NOTE: the console's lines are counted from its first, the name's line.
+  const Outcome piped = Load("\r\n" + bytes);
+  if (piped.Loaded) RunSteps();
 
-  // NOTE: the same bytes by name take the file's own reading and the error's line search; the
-  // steps on them would repeat the ones above.
+  // The same bytes by name take the file's own reading; the steps on them would repeat the
+  // ones above.
   std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc) << bytes;
-  Load(ScratchFile() + "\n", true);
+  const Outcome named = Load(ScratchFile() + "\n");
   std::remove(ScratchFile().c_str());
 
-  for (int ordinal = 1; ordinal <= 8; ++ordinal) {
-    const int line = nbody::LineOfNumber(bytes, ordinal);
-    Check(line >= 0 && line <= static_cast<int>(size) + 1);
+  Check(piped.Loaded == named.Loaded && piped.Bodies == named.Bodies);
+  if (!piped.Loaded) {
+    // The console's line numbers count the name's line too.
+    const int pipedLine = std::atoi(piped.Refusal.c_str() + 7);
+    const int namedLine = std::atoi(named.Refusal.c_str() + 7);
+    Check(pipedLine == namedLine + 1);
+    Check(piped.Refusal.substr(piped.Refusal.find(':')) == named.Refusal.substr(named.Refusal.find(':')));
   }
   return 0;
 }

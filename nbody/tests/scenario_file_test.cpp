@@ -98,6 +98,8 @@ TEST_F(LoadScenarioTest, LoadsFilesOfTheScenarioProgramAsWritten) {
   }
 }
 
+// Every case is loaded twice: from a file by name and from the standard input, which must give
+// the same bodies.
 TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
   const std::string body1 = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
   const Fields one = {1, 2, 3, 4, 5, 6};
@@ -122,6 +124,10 @@ TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
       {"cut off without the last line end", "7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6", "7", {one}},
       {"cut off after a second body's 0, no line end", "7\r\n" + body1 + "0", "7", {one, zero}},
       {"a second body's 0, then code 26", "7\r\n" + body1 + "0\x1a", "7", {one, zero}},
+      {"a second body's 0 after a line end of CR alone, then code 26",
+       "7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r0\x1a", "7", {one, zero}},
+      {"line ends of CR alone", "7\r1\r2\r3\r4\r5\r6\r\r", "7", {one}},
+      {"a number of 305 characters", "1." + std::string(300, '0') + "e2\r\n", "100", {zero}},
       {"cut off after a second body's -0.0, no line end", "7\r\n" + body1 + "-0.0", "7",
        {one, zero}},
       {"an empty line after the last body", "7\r\n" + body1 + "\r\n", "7", {one}},
@@ -151,13 +157,21 @@ TEST_F(LoadScenarioTest, ReadsTheTextOfAFileAsThePlatformReadsNumbers) {
        {{-250, 0, 0, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    test::ClearBodies();
-    ASSERT_FALSE(LoadBytes(c.Bytes));
-    EXPECT_EQ(G, Parsed(c.G));
-    ASSERT_EQ(BodyCount, static_cast<int>(c.Bodies.size()));
-    for (int k = 1; k <= BodyCount; ++k) ExpectBody(k, c.Bodies[k - 1]);
-    EXPECT_EQ(platform::testing::TakeErrorOutput(), "");
+    for (const bool byName : {true, false}) {
+      SCOPED_TRACE(std::string(c.What) + (byName ? ", by name" : ", standard input"));
+      platform::testing::ResetPlatform();
+      test::ClearBodies();
+      if (byName) {
+        ASSERT_FALSE(LoadBytes(c.Bytes));
+      } else {
+        platform::testing::SetConsoleInput("\r\n" + c.Bytes);
+        ASSERT_FALSE(test::StopOf(LoadScenario));
+      }
+      EXPECT_EQ(G, Parsed(c.G));
+      ASSERT_EQ(BodyCount, static_cast<int>(c.Bodies.size()));
+      for (int k = 1; k <= BodyCount; ++k) ExpectBody(k, c.Bodies[k - 1]);
+      EXPECT_EQ(platform::testing::TakeErrorOutput(), "");
+    }
   }
 }
 
@@ -187,7 +201,12 @@ TEST_F(LoadScenarioTest, StopsWithTheFileAndTheLineOfATextThatIsNotANumber) {
       {"in the second body", "1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n1.2.3\r\n",
        ", line 10: ", "'1.2.3' is not a number"},
       {"line ends of LF alone", "1\n2\n\n4e\n", ", line 4: ", "'4e' is not a number"},
-      {"beyond the range of a real", "1\r\n1e39\r\n", ", line 2: ", "'1e39' is not a number"},
+      {"beyond the range of a real", "1\r\n1e39\r\n", ", line 2: ", "'1e39' is out of range"},
+      {"after line ends of CR alone", "1\r2\r\rx\r", ", line 4: ", "'x' is not a number"},
+      {"control bytes are shown, not sent", "1\r\n2\x9b" "2J\x7f\r\n", ", line 2: ",
+       "'2\\x9b2J\\x7f' is not a number"},
+      {"a run longer than any number", "1\r\n" + std::string(5000, '7') + "\r\n", ", line 2: ",
+       "'" + std::string(40, '7') + "...' is too long (more than 4096 characters)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -200,12 +219,13 @@ TEST_F(LoadScenarioTest, StopsWithTheFileAndTheLineOfATextThatIsNotANumber) {
   }
 }
 
-TEST_F(LoadScenarioTest, ANumberThatIsNotOneOnTheStandardInputIsCountedInTheMessage) {
+TEST_F(LoadScenarioTest, ANumberThatIsNotOneOnTheStandardInputIsNamedByItsLine) {
+  // The standard input's lines count from its first, the name's.
   platform::testing::SetConsoleInput("\n1\r\n2\r\n\r\nthree\r\n");
   const auto stop = test::StopOf(LoadScenario);
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->ExitCode, 1);
-  EXPECT_EQ(stop->Message, "nbody: standard input, number 3: 'three' is not a number");
+  EXPECT_EQ(stop->Message, "nbody: standard input, line 5: 'three' is not a number");
 }
 
 TEST_F(LoadScenarioTest, StopsWithTheFileAndTheReasonWhenItCannotBeOpened) {

@@ -21,25 +21,37 @@ void CaptureConsoleOutput(bool on);
 std::string TakeCapturedOutput();
 std::string TakeCapturedErrors();
 
-// ---- Console input (input/input.cpp) ------------------------------------------------------------
+// ---- Console input (console/standard_input.cpp) ----------------------------------------------
 // The console's input bytes: the standard input, or a text set by a test. Line and number
-// reading take them from the head; a key poll moves what has arrived into the key queue.
+// reading take them from the head; a key poll moves what has arrived into the key queue. The
+// standard input is read only as far as these ask, through one small buffer.
 // Waits for a byte; -1 at the end of the data.
 int ConsolePeekByte();
 void ConsoleTakeByte();
+// A line end of a lone carriage return was taken: a line feed coming next is part of it.
+void ConsoleSkipLineFeed();
+// Without a lock or a system call: whether bytes may be waiting for a key poll.
+bool ConsoleKeysMayWait();
+// Takes up to `limit` bytes that have arrived, without waiting (never a test's text).
+std::string ConsoleTakeAvailable(std::size_t limit);
 // Console input from this text, then the end of the data; the standard streams are not used.
 void UseCapturedConsole(std::string input);
 // The process's own standard streams again (a child process in a test).
 void UseProcessConsole();
 bool ConsoleCaptured();
 
-// ---- Key queue (input/input.cpp) ----------------------------------------------------------------
+// ---- Key queue and idle wait (input/input.cpp) --------------------------------------------------
 // Moves the console bytes that have arrived into the key queue (raw terminal keys decoded).
 void PumpConsoleKeys();
 bool KeyWaiting();
 std::optional<char> TakeKey();
-// Waits until new input arrives or the time is up.
-void WaitForInput(unsigned milliseconds);
+// The input's generation, which every input event moves on; WaitForInputAfter sleeps until it
+// differs from `seen` (or a timer the program needs is due: a lone Esc, the clock's next
+// hundredth).
+std::uint64_t InputGeneration();
+void WaitForInputAfter(std::uint64_t seen);
+// The program reads the clock: its idle waits end by the clock's next hundredth.
+void NoteClockRead();
 void ResetInput();  // no keys, no pending bytes, no hook
 
 // ---- Poll hook (input/input.cpp) ----------------------------------------------------------------

@@ -11,11 +11,34 @@
 
 namespace platform {
 
+namespace {
+
+// Counts the lines of the bytes taken from a text: each LF, CR LF or lone CR ends one.
+struct LineCounter {
+  int Line = 1;
+  bool AfterCarriageReturn = false;
+
+  void Count(int c) {
+    if (c == '\r' || (c == '\n' && !AfterCarriageReturn)) ++Line;
+    AfterCarriageReturn = c == '\r';
+  }
+};
+
+}  // namespace
+
 struct TextFile::State {
   enum class Kind { Closed, ConsoleInput, ConsoleOutput, FileInput, FileOutput };
   Kind Role = Kind::Closed;
   std::FILE* File = nullptr;
   std::string Name;
+  // Lines written end with CR LF (a file, or the standard output standing in for one).
+  bool CrLfLines = false;
+  // Reading a file: a line ended by a lone CR was taken, and a LF right after it belongs to it.
+  bool SkipLineFeed = false;
+  LineCounter FileLines;
+  // The last ReadReal or ReadInteger: whether it found a run of characters, and its line.
+  bool FoundNumber = false;
+  int NumberLine = 0;
 };
 
 namespace {
@@ -23,7 +46,21 @@ namespace {
 using Kind = TextFile::State::Kind;
 
 constexpr std::size_t MaxLineLength = 255;
+// NOTE: numbers are runs of characters without a length of their own; a longer run is refused
+// rather than cut, and never held in memory whole.
+constexpr std::size_t MaxNumberLength = 4096;
+constexpr std::size_t QuotedNumberLength = 40;
 constexpr int EndOfText = 26;
+
+// The console's bytes are shared by every text file reading it, and so are their lines.
+LineCounter& ConsoleLines() {
+  static LineCounter lines;
+  return lines;
+}
+
+LineCounter& LinesOf(TextFile::State& state) {
+  return state.Role == Kind::ConsoleInput ? ConsoleLines() : state.FileLines;
+}
 
 struct Failure {
   bool Pending = false;
@@ -42,7 +79,7 @@ void Fail(std::string reason) {
   failure.Reason = std::move(reason);
 }
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+std::string Quoted(std::string_view text) { return QuotedText(text); }
 
 std::string SystemReason() { return std::strerror(errno); }
 
@@ -78,6 +115,8 @@ bool Readable(TextFile::State& state) {
 int Peek(TextFile::State& state) {
   if (state.Role == Kind::ConsoleInput) return detail::ConsolePeekByte();
   int c = std::getc(state.File);
+  if (c == '\n' && state.SkipLineFeed) c = std::getc(state.File);
+  state.SkipLineFeed = false;
   if (c == EOF) {
     if (std::ferror(state.File)) Fail("cannot read " + Quoted(state.Name) + ": " + SystemReason());
     return -1;
@@ -86,32 +125,57 @@ int Peek(TextFile::State& state) {
   return c;
 }
 
-void Take(TextFile::State& state) {
+// Takes the byte Peek has just seen.
+void Take(TextFile::State& state, int c) {
+  LinesOf(state).Count(c);
   if (state.Role == Kind::ConsoleInput)
     detail::ConsoleTakeByte();
   else
     std::getc(state.File);
 }
 
-// Skips blanks and line ends, then takes the run of characters above 32. Empty at the end of
-// the data or at the end-of-text mark.
+// Takes the byte Peek has just seen; true when it ended a line. After a CR the line has ended:
+// a LF that follows is taken with it by the next Peek, never waited for now (on the console, the
+// next byte may be a key not yet typed).
+bool TakeEndingLine(TextFile::State& state, int c) {
+  Take(state, c);
+  if (c == '\r') {
+    if (state.Role == Kind::ConsoleInput)
+      detail::ConsoleSkipLineFeed();
+    else
+      state.SkipLineFeed = true;
+  }
+  return c == '\n' || c == '\r';
+}
+
+// Skips blanks and line ends, then takes the run of characters above 32, noting whether there
+// was one and its line. Empty at the end of the data or at the end-of-text mark; a run longer
+// than MaxNumberLength leaves the pending failure.
 std::string NextWord(TextFile::State& state) {
   int c = Peek(state);
   while (c >= 0 && c <= 32 && c != EndOfText) {
-    Take(state);
+    TakeEndingLine(state, c);
     c = Peek(state);
   }
+  state.NumberLine = LinesOf(state).Line;
   std::string word;
   while (c > 32) {
-    if (word.size() < MaxLineLength) word += static_cast<char>(c);
-    Take(state);
+    if (word.size() == MaxNumberLength) {
+      Fail(Quoted(word.substr(0, QuotedNumberLength) + "...") + " is too long (more than " +
+           std::to_string(MaxNumberLength) + " characters)");
+      break;
+    }
+    word += static_cast<char>(c);
+    Take(state, c);
     c = Peek(state);
   }
+  state.FoundNumber = !word.empty();
   return word;
 }
 
 // A whole number: an optional sign and decimal digits, within the 32-bit range.
-bool ParseWholeNumber(const std::string& word, std::int32_t& value) {
+bool ParseWholeNumber(const std::string& word, std::int32_t& value, bool& outOfRange) {
+  outOfRange = false;
   std::size_t at = 0;
   bool negative = false;
   if (at < word.size() && (word[at] == '+' || word[at] == '-')) negative = word[at++] == '-';
@@ -120,17 +184,20 @@ bool ParseWholeNumber(const std::string& word, std::int32_t& value) {
   for (; at < word.size(); ++at) {
     if (word[at] < '0' || word[at] > '9') return false;
     magnitude = magnitude * 10 + (word[at] - '0');
-    if (magnitude > 2147483648LL) return false;
+    if (magnitude > 2147483648LL) magnitude = 2147483649LL;  // beyond the range; digits go on
   }
-  if (!negative && magnitude > 2147483647LL) return false;
+  if (magnitude > (negative ? 2147483648LL : 2147483647LL)) {
+    outOfRange = true;
+    return false;
+  }
   value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
   return true;
 }
 
 void Bind(TextFile& file, Kind kind) {
   ReleaseHandle(file.Get());
+  file.Get() = {};
   file.Get().Role = kind;
-  file.Get().Name.clear();
 }
 
 }  // namespace
@@ -169,7 +236,10 @@ TextFile& Output() {
 void Rewrite(TextFile& file, const std::string& name) {
   if (IoFailed()) return;
   if (name.empty()) {
+    // NOTE: the standard output standing in for the file gets the file's own bytes, so that
+    // `> file` and a named file are the same.
     Bind(file, Kind::ConsoleOutput);
+    file.Get().CrLfLines = true;
     return;
   }
   Bind(file, Kind::Closed);
@@ -178,7 +248,11 @@ void Rewrite(TextFile& file, const std::string& name) {
     Fail("cannot create file " + Quoted(name) + ": " + SystemReason());
     return;
   }
-  file.Get() = {Kind::FileOutput, handle, name};
+  TextFile::State& state = file.Get();
+  state.Role = Kind::FileOutput;
+  state.File = handle;
+  state.Name = name;
+  state.CrLfLines = true;
 }
 
 void Reset(TextFile& file, const std::string& name) {
@@ -201,7 +275,10 @@ void Reset(TextFile& file, const std::string& name) {
     Fail("cannot open file " + Quoted(name) + ": " + std::strerror(EISDIR));
     return;
   }
-  file.Get() = {Kind::FileInput, handle, name};
+  TextFile::State& state = file.Get();
+  state.Role = Kind::FileInput;
+  state.File = handle;
+  state.Name = name;
 }
 
 // NOTE: the handle is released even under a pending failure, so that a file keeps the lines
@@ -222,7 +299,10 @@ void Write(TextFile& file, std::string_view text) {
         Fail("cannot write to the standard output: " + SystemReason());
       return;
     case Kind::FileOutput:
-      if (std::fwrite(text.data(), 1, text.size(), state.File) != text.size())
+      // NOTE: written through at once, so that the file holds every line written so far even
+      // when the program is interrupted or killed.
+      if (std::fwrite(text.data(), 1, text.size(), state.File) != text.size() ||
+          std::fflush(state.File) != 0)
         Fail("cannot write " + Quoted(state.Name) + ": " + SystemReason());
       return;
     default:
@@ -234,7 +314,7 @@ void Write(TextFile& file, std::string_view text) {
 void WriteLine(TextFile& file, std::string_view text) {
   if (IoFailed()) return;
   std::string line(text);
-  line += file.Get().Role == Kind::FileOutput ? "\r\n" : "\n";
+  line += file.Get().CrLfLines ? "\r\n" : "\n";
   Write(file, line);
 }
 
@@ -244,12 +324,7 @@ std::string ReadLine(TextFile& file) {
   if (!Readable(state)) return {};
   std::string line;
   for (int c = Peek(state); c >= 0 && c != EndOfText; c = Peek(state)) {
-    Take(state);
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (Peek(state) == '\n') Take(state);
-      break;
-    }
+    if (TakeEndingLine(state, c)) break;
     if (line.size() < MaxLineLength) line += static_cast<char>(c);
   }
   if (IoFailed()) return {};
@@ -264,7 +339,7 @@ real ReadReal(TextFile& file) {
   if (word.empty() || IoFailed()) return real();
   ParsedReal parsed = ParseReal(word);
   if (parsed.ErrorPosition != 0) {
-    Fail(Quoted(word) + " is not a number");
+    Fail(Quoted(word) + (parsed.OutOfRange ? " is out of range" : " is not a number"));
     return real();
   }
   return parsed.Value;
@@ -277,8 +352,10 @@ std::int32_t ReadInteger(TextFile& file) {
   std::string word = NextWord(state);
   if (word.empty() || IoFailed()) return 0;
   std::int32_t value = 0;
-  if (!ParseWholeNumber(word, value)) {
-    Fail(Quoted(word) + " is not a whole number");
+  bool outOfRange = false;
+  if (!ParseWholeNumber(word, value, outOfRange)) {
+    Fail(Quoted(word) +
+         (outOfRange ? " is out of range (-2147483648 to 2147483647)" : " is not a whole number"));
     return 0;
   }
   return value;
@@ -289,12 +366,7 @@ void SkipLine(TextFile& file) {
   TextFile::State& state = file.Get();
   if (!Readable(state)) return;
   for (int c = Peek(state); c >= 0 && c != EndOfText; c = Peek(state)) {
-    Take(state);
-    if (c == '\n') return;
-    if (c == '\r') {
-      if (Peek(state) == '\n') Take(state);
-      return;
-    }
+    if (TakeEndingLine(state, c)) return;
   }
 }
 
@@ -307,6 +379,29 @@ bool AtEnd(TextFile& file) {
   return c < 0 || c == EndOfText;
 }
 
+bool LastReadFoundNumber(const TextFile& file) { return file.Get().FoundNumber; }
+
+int LastNumberLine(const TextFile& file) { return file.Get().NumberLine; }
+
+std::string QuotedText(std::string_view text) {
+  static const char Hex[] = "0123456789abcdef";
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // NOTE: C0 and C1 controls and DEL would reach the terminal the message goes to as
+    // commands (an escape sequence in a file could rewrite the screen).
+    if (byte < 32 || byte == 127 || (byte >= 128 && byte < 160)) {
+      quoted += "\\x";
+      quoted += Hex[byte >> 4];
+      quoted += Hex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "'";
+  return quoted;
+}
+
 bool IoFailed() { return PendingFailure().Pending; }
 
 std::string IoFailureReason() { return PendingFailure().Reason; }
@@ -314,6 +409,7 @@ std::string IoFailureReason() { return PendingFailure().Reason; }
 namespace detail {
 void ResetTextFiles() {
   PendingFailure() = {};
+  ConsoleLines() = {};
   Bind(Input(), Kind::ConsoleInput);
   Bind(Output(), Kind::ConsoleOutput);
 }

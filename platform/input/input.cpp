@@ -1,22 +1,17 @@
 // The program's input: one queue of keys fed by the terminal, the standard input and the
-// window; the console's input bytes that line reading and the keyboard share; the brief idle
-// wait of polling loops; and the test's poll hook.
+// window; the idle wait of polling loops; and the test's poll hook.
 //
-// NOTE: the standard input is read by one background thread into one buffer. Line and number
-// reading take bytes from its head; a key poll moves whatever has arrived into the key queue.
-// So a program can read a line (a file name) and then see the bytes after it as keys, and a
-// poll never blocks.
+// NOTE: a poll that finds nothing new is a few atomic loads: no lock, no system call. Every
+// source of input moves the generation on and wakes a waiting poll, so a waiting program sleeps
+// until something happens, with no periodic wake-up.
 #include "platform/input/input.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
@@ -30,141 +25,136 @@ using Clock = std::chrono::steady_clock;
 // NOTE: an escape byte with nothing after it for this long is the Esc key, not the start of a
 // cursor or function key's sequence.
 constexpr auto EscapeTimeout = std::chrono::milliseconds(30);
-constexpr int IdleStreakBeforeLongWait = 20;
+// Keys the standard input may put in the queue; the rest wait in the standard input until the
+// program takes keys (a PC's keyboard buffer is smaller still).
+constexpr std::size_t KeyQueueLimit = 64;
+// A program in the background of its terminal looks this often whether it has been brought to
+// the foreground, where its keys can be read.
+constexpr auto BackgroundRecheck = std::chrono::milliseconds(250);
+// NOTE: a few polls in a row that find nothing new are not yet a wait (after a click, a program
+// reads the mouse and the keys once more before it acts): such polls pause 1 ms at most. Only
+// when polls have found nothing new for this long is the program waiting, and it sleeps until
+// something happens.
+constexpr auto WaitingAfter = std::chrono::milliseconds(50);
+constexpr auto ShortPause = std::chrono::milliseconds(1);
 
 struct InputState {
   std::mutex Mutex;
   std::condition_variable Changed;
-  std::uint64_t Generation = 0;  // moves on with every input event
+  // Moves on with every input event; a waiting poll sleeps until it moves.
+  std::atomic<std::uint64_t> Generation{0};
+  std::atomic<int> Sleepers{0};
 
-  std::deque<char> Keys;
+  std::deque<char> Keys;  // under Mutex
+  std::atomic<std::size_t> KeyCount{0};
 
-  // The console's input bytes not yet read as text or taken as keys.
-  std::deque<unsigned char> ConsoleBytes;
-  bool ConsoleEnded = false;
-  bool Captured = false;
-  bool ReaderStarted = false;
+  // The program's thread's own: raw terminal bytes of an unfinished escape sequence, and when
+  // its last byte came.
+  std::string PendingEscape;
   Clock::time_point LastArrival{};
-  std::string PendingEscape;  // raw terminal bytes of an unfinished escape sequence
 
+  // The program's thread's own: what the last poll saw.
   std::uint64_t IdleGeneration = 0;
   std::uint64_t IdleDrawingCounter = 0;
-  int IdleStreak = 0;  // polls in a row that found nothing new
+  std::optional<Clock::time_point> IdleSince;  // the first of the polls that found nothing new
+  std::atomic<bool> ClockRead{false};
 
-  std::function<void()> PollHook;
+  std::function<void()> PollHook;  // under Mutex
+  std::atomic<bool> HasPollHook{false};
 
-  input::PointerGeometrySetting Pointer;
+  input::PointerGeometrySetting Pointer;  // under Mutex
 };
 
 InputState& State() {
-  // NOTE: never destroyed: the reader thread may still be blocked in read() as the process ends.
+  // NOTE: never destroyed: another thread may still push a key as the process ends.
   static InputState* state = new InputState;
   return *state;
 }
 
 void Announce(InputState& s) {
-  ++s.Generation;
-  s.Changed.notify_all();
-}
-
-void AppendConsoleBytes(const unsigned char* bytes, std::size_t count) {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  if (s.Captured) return;
-  s.ConsoleBytes.insert(s.ConsoleBytes.end(), bytes, bytes + count);
-  s.LastArrival = Clock::now();
-  Announce(s);
-}
-
-void EndConsoleInput() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.ConsoleEnded = true;
-  Announce(s);
-}
-
-void ReadStandardInput(bool fromTerminal) {
-  unsigned char buffer[4096];
-  for (;;) {
-    pollfd ready{STDIN_FILENO, POLLIN, 0};
-    int polled = poll(&ready, 1, -1);
-    if (polled < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (ready.revents & POLLNVAL) break;
-    ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      break;
-    }
-    if (count == 0) {
-      // NOTE: on a terminal, Ctrl+D at the start of a line ends the console's data for the
-      // reader, like the end-of-text mark, but the terminal stays open for keys.
-      if (fromTerminal && !(ready.revents & POLLHUP)) {
-        const unsigned char endOfText = 26;
-        AppendConsoleBytes(&endOfText, 1);
-        continue;
-      }
-      break;
-    }
-    AppendConsoleBytes(buffer, static_cast<std::size_t>(count));
+  s.Generation.fetch_add(1, std::memory_order_seq_cst);
+  // NOTE: the sleeper counts itself before it looks at the generation, and we move the
+  // generation before we look at the sleepers: one of us sees the other. Taking the lock
+  // before the notice means a sleeper is either still to look or already waiting.
+  if (s.Sleepers.load(std::memory_order_seq_cst) > 0) {
+    { std::lock_guard lock(s.Mutex); }
+    s.Changed.notify_all();
   }
-  EndConsoleInput();
 }
 
-// Starts the reader of the standard input once; the caller holds no lock.
-void EnsureReader() {
-  InputState& s = State();
+// Sleeps until the generation moves on from `seen` or the deadline passes.
+void SleepUntilNew(InputState& s, std::uint64_t seen, std::optional<Clock::time_point> deadline) {
+  s.Sleepers.fetch_add(1, std::memory_order_seq_cst);
+  {
+    std::unique_lock lock(s.Mutex);
+    auto changed = [&] { return s.Generation.load(std::memory_order_seq_cst) != seen; };
+    if (deadline)
+      s.Changed.wait_until(lock, *deadline, changed);
+    else
+      s.Changed.wait(lock, changed);
+  }
+  s.Sleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+// The latest moment a waiting poll may sleep to: when a lone Esc becomes a key, when the clock a
+// program watches shows its next hundredth, when a background program looks for the foreground
+// again. None when only input can change anything.
+std::optional<Clock::time_point> WakeDeadline(InputState& s) {
+  std::optional<Clock::time_point> deadline;
+  auto earliest = [&](Clock::time_point t) { deadline = deadline ? std::min(*deadline, t) : t; };
+  if (!s.PendingEscape.empty()) earliest(s.LastArrival + EscapeTimeout);
+  if (s.ClockRead.exchange(false, std::memory_order_relaxed)) {
+    // NOTE: GetTime counts hundredths of the wall clock: nothing a clock-watching loop can see
+    // changes before the next one begins.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto hundredth = std::chrono::milliseconds(10);
+    earliest(Clock::now() + (hundredth - now % hundredth));
+  }
+  if (terminal::IsTerminal() && terminal::InBackground()) earliest(Clock::now() + BackgroundRecheck);
+  return deadline;
+}
+
+void AppendKeys(InputState& s, std::string_view keys) {
+  if (keys.empty()) return;
   {
     std::lock_guard lock(s.Mutex);
-    if (s.Captured || s.ReaderStarted) return;
-    s.ReaderStarted = true;
+    s.Keys.insert(s.Keys.end(), keys.begin(), keys.end());
+    s.KeyCount.store(s.Keys.size(), std::memory_order_release);
   }
-  std::thread(ReadStandardInput, terminal::IsTerminal()).detach();
+  Announce(s);
 }
 
 }  // namespace
 
 namespace input {
 
-void PushKey(char key) {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.Keys.push_back(key);
-  Announce(s);
-}
+void PushKey(char key) { AppendKeys(State(), std::string_view(&key, 1)); }
 
-void PushKeys(std::string_view keys) {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.Keys.insert(s.Keys.end(), keys.begin(), keys.end());
-  Announce(s);
-}
+void PushKeys(std::string_view keys) { AppendKeys(State(), keys); }
 
-void NotifyInput() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  Announce(s);
-}
+void NotifyInput() { Announce(State()); }
 
 void IdlePoll(std::uint64_t drawingCounter) {
   InputState& s = State();
-  std::unique_lock lock(s.Mutex);
-  bool idle = s.Generation == s.IdleGeneration && drawingCounter == s.IdleDrawingCounter;
-  s.IdleStreak = idle ? s.IdleStreak + 1 : 0;
+  const std::uint64_t generation = s.Generation.load(std::memory_order_acquire);
+  const bool idle = generation == s.IdleGeneration && drawingCounter == s.IdleDrawingCounter;
+  s.IdleGeneration = generation;
+  s.IdleDrawingCounter = drawingCounter;
+  if (!idle) {
+    s.IdleSince.reset();
+    return;
+  }
   // NOTE: with a poll hook, a test drives the input from the polls themselves; there is nothing
   // to wait for.
-  if (s.IdleStreak > 0 && !s.PollHook) {
-    // NOTE: every source of input wakes the wait at once; its limit only bounds how late a
-    // change that nobody announces is seen. After a few idle milliseconds the limit grows
-    // from 1 to 4 ms: a long wait costs less than half as much and still sees input in time.
-    auto limit = std::chrono::milliseconds(s.IdleStreak > IdleStreakBeforeLongWait ? 4 : 1);
-    std::uint64_t seen = s.Generation;
-    s.Changed.wait_for(lock, limit, [&] { return s.Generation != seen; });
-  }
-  s.IdleGeneration = s.Generation;
-  s.IdleDrawingCounter = drawingCounter;
+  if (s.HasPollHook.load(std::memory_order_acquire)) return;
+  const auto now = Clock::now();
+  if (!s.IdleSince) s.IdleSince = now;
+  std::optional<Clock::time_point> deadline = WakeDeadline(s);
+  if (now - *s.IdleSince < WaitingAfter)
+    deadline = std::min(deadline.value_or(now + ShortPause), now + ShortPause);
+  // NOTE: what woke the sleep counts as new at the next poll too, so every poll of the loop
+  // looks at it before the program sleeps again.
+  SleepUntilNew(s, generation, deadline);
 }
 
 PointerGeometrySetting PointerGeometry() {
@@ -178,97 +168,37 @@ PointerGeometrySetting PointerGeometry() {
 // Stores the program's pointer geometry for the window.
 void SetMousePointerGeometry(int originX, int originY, int stepX, int stepY) {
   InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.Pointer = {true, originX, originY, stepX, stepY};
+  {
+    std::lock_guard lock(s.Mutex);
+    s.Pointer = {true, originX, originY, stepX, stepY};
+  }
   Announce(s);
 }
 
 namespace detail {
 
-int ConsolePeekByte() {
-  InputState& s = State();
-  bool fromTerminal = false;
-  {
-    std::lock_guard lock(s.Mutex);
-    if (s.Captured) return s.ConsoleBytes.empty() ? -1 : s.ConsoleBytes.front();
-    if (!s.ConsoleBytes.empty()) return s.ConsoleBytes.front();
-    if (s.ConsoleEnded) return -1;
-    fromTerminal = terminal::IsTerminal();
-  }
-  // Waiting for typed text: the person sees what they type, and the prompt before it.
-  if (fromTerminal) terminal::UseCookedMode();
-  FlushConsole();
-  EnsureReader();
-  std::unique_lock lock(s.Mutex);
-  s.Changed.wait(lock, [&] { return !s.ConsoleBytes.empty() || s.ConsoleEnded || s.Captured; });
-  return s.ConsoleBytes.empty() ? -1 : s.ConsoleBytes.front();
-}
-
-void ConsoleTakeByte() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  if (!s.ConsoleBytes.empty()) s.ConsoleBytes.pop_front();
-}
-
-void UseCapturedConsole(std::string input) {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.Captured = true;
-  s.ConsoleBytes.assign(input.begin(), input.end());
-  s.ConsoleEnded = true;
-  s.PendingEscape.clear();
-  Announce(s);
-}
-
-void UseProcessConsole() {
-  terminal::Redetect();
-  InputState& s = State();
-  {
-    std::lock_guard lock(s.Mutex);
-    s.Captured = false;
-    s.ConsoleBytes.clear();
-    s.ConsoleEnded = false;
-    s.PendingEscape.clear();
-    s.ReaderStarted = false;
-    Announce(s);
-  }
-  CaptureConsoleOutput(false);
-}
-
-bool ConsoleCaptured() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  return s.Captured;
-}
+void NoteClockRead() { State().ClockRead.store(true, std::memory_order_relaxed); }
 
 void PumpConsoleKeys() {
   InputState& s = State();
-  {
-    std::lock_guard lock(s.Mutex);
-    if (s.Captured) return;
-  }
-  bool fromTerminal = terminal::IsTerminal();
-  if (fromTerminal) terminal::UseRawMode();
-  EnsureReader();
-  std::lock_guard lock(s.Mutex);
-  if (s.ConsoleBytes.empty() && s.PendingEscape.empty()) return;
-  std::string bytes(s.ConsoleBytes.begin(), s.ConsoleBytes.end());
-  s.ConsoleBytes.clear();
+  const bool fromTerminal = terminal::IsTerminal();
+  if (fromTerminal && !terminal::RawModeSettled()) terminal::UseRawMode();
+  if (!ConsoleKeysMayWait() && s.PendingEscape.empty()) return;
+  // NOTE: a program in the background of its terminal must not read it (the terminal would
+  // stop it); its keys are read once it is in the foreground.
+  if (fromTerminal && terminal::InBackground()) return;
+  const std::size_t room = KeyQueueLimit - std::min(KeyQueueLimit, s.KeyCount.load());
+  std::string bytes = ConsoleTakeAvailable(room);
   if (fromTerminal) {
+    if (!bytes.empty()) s.LastArrival = Clock::now();
     s.PendingEscape += bytes;
-    bool timedOut = Clock::now() - s.LastArrival >= EscapeTimeout;
+    const bool timedOut = Clock::now() - s.LastArrival >= EscapeTimeout;
     bytes = terminal::DecodeKeys(s.PendingEscape, timedOut);
   }
-  if (bytes.empty()) return;
-  s.Keys.insert(s.Keys.end(), bytes.begin(), bytes.end());
-  Announce(s);
+  AppendKeys(s, bytes);
 }
 
-bool KeyWaiting() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  return !s.Keys.empty();
-}
+bool KeyWaiting() { return State().KeyCount.load(std::memory_order_acquire) > 0; }
 
 std::optional<char> TakeKey() {
   InputState& s = State();
@@ -276,43 +206,47 @@ std::optional<char> TakeKey() {
   if (s.Keys.empty()) return std::nullopt;
   char key = s.Keys.front();
   s.Keys.pop_front();
+  s.KeyCount.store(s.Keys.size(), std::memory_order_release);
   return key;
 }
 
-void WaitForInput(unsigned milliseconds) {
+std::uint64_t InputGeneration() { return State().Generation.load(std::memory_order_acquire); }
+
+void WaitForInputAfter(std::uint64_t seen) {
   InputState& s = State();
-  std::unique_lock lock(s.Mutex);
-  std::uint64_t seen = s.Generation;
-  s.Changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                     [&] { return s.Generation != seen; });
+  SleepUntilNew(s, seen, WakeDeadline(s));
 }
 
 void ResetInput() {
   InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  s.Keys.clear();
+  {
+    std::lock_guard lock(s.Mutex);
+    s.Keys.clear();
+    s.KeyCount.store(0);
+    s.PollHook = nullptr;
+    s.HasPollHook.store(false);
+    s.Pointer = {};
+  }
   s.PendingEscape.clear();
-  s.PollHook = nullptr;
-  s.Pointer = {};
+  s.ClockRead.store(false);
+  s.IdleSince.reset();
   Announce(s);
 }
 
 void SetPollHook(std::function<void()> hook) {
   InputState& s = State();
   std::lock_guard lock(s.Mutex);
+  s.HasPollHook.store(static_cast<bool>(hook));
   s.PollHook = std::move(hook);
 }
 
-bool HasPollHook() {
-  InputState& s = State();
-  std::lock_guard lock(s.Mutex);
-  return static_cast<bool>(s.PollHook);
-}
+bool HasPollHook() { return State().HasPollHook.load(std::memory_order_acquire); }
 
 void RunPollHook() {
+  InputState& s = State();
+  if (!s.HasPollHook.load(std::memory_order_acquire)) return;
   std::function<void()> hook;
   {
-    InputState& s = State();
     std::lock_guard lock(s.Mutex);
     hook = s.PollHook;
   }

@@ -11,13 +11,15 @@ void PushKey(char key);
 void PushKeys(std::string_view keys);
 // Called from the display thread, as a mouse driver's callback would.
 void SetMouseState(std::uint16_t buttons, std::int16_t column, std::int16_t row);
-// Wakes a poll that waits idle (new key, mouse change, window closed).
+// Wakes a poll that waits idle (new key, mouse change, window closed, a frame asked for).
+// PushKey, PushKeys and SetMouseState wake it themselves.
 void NotifyInput();
 
-// Polling loops call this on every poll with the graphics screen's drawing counter; when polls
-// repeat with nothing drawn and no input, it waits briefly for input (1 ms, up to 4 ms after a
-// long idle; new input ends the wait at once) instead of spinning, so a waiting program costs
-// almost nothing and still sees input in time.
+// Polling loops call this on every poll with the graphics screen's drawing counter. A poll that
+// finds something new (input, drawing) returns at once, taking no lock; when polls repeat with
+// nothing drawn and no input, it sleeps until the next input or notice, or until a timer the
+// program needs is due (the clock's next hundredth when it reads the clock, a lone Esc), so a
+// waiting program costs nothing and still sees input at once.
 void IdlePoll(std::uint64_t drawingCounter);
 
 // The program's pointer geometry from SetMousePointerGeometry, for the window's mapping of the

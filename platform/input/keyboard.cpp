@@ -27,11 +27,12 @@ bool KeyPressed() {
 
 char ReadKey() {
   for (;;) {
+    // NOTE: the generation is taken before the queue is looked at, so a key that comes in
+    // between ends the wait at once.
+    const std::uint64_t seen = detail::InputGeneration();
     PollKeyboard();
     if (auto key = detail::TakeKey()) return *key;
-    // NOTE: the wait ends at once when input arrives; its limit only lets the display be polled
-    // and a lone Esc be told from an escape sequence.
-    if (!detail::HasPollHook()) detail::WaitForInput(10);
+    if (!detail::HasPollHook()) detail::WaitForInputAfter(seen);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -23,7 +25,23 @@ struct TerminalState {
   // terminal while the program's thread may still be polling for keys.
   bool Suspended = false;
   bool Ended = false;
+
+  // UseRawMode has nothing to do: raw mode is on, or may not be put on now (suspended, ended,
+  // or in the background until RecheckAt). Read without the lock by every key poll.
+  std::atomic<bool> Settled{false};
+  // Not in the terminal's foreground process group when last asked.
+  std::atomic<bool> Background{false};
+  std::atomic<std::int64_t> RecheckAt{0};
+  std::atomic<int> KnownTerminal{-1};  // IsTerminal's answer once asked: 0 or 1
 };
+
+// NOTE: a program in the background asks again this often whether it is in the foreground now.
+constexpr std::int64_t BackgroundRecheckMilliseconds = 200;
+
+std::int64_t NowMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 TerminalState& State() {
   static TerminalState* state = new TerminalState;  // NOTE: outlives every exit path
@@ -134,10 +152,13 @@ char MapPlainByte(char byte) {
 
 bool IsTerminal() {
   TerminalState& s = State();
+  const int known = s.KnownTerminal.load(std::memory_order_acquire);
+  if (known >= 0) return known == 1;
   std::lock_guard lock(s.Mutex);
   if (!s.Detected) {
     s.Detected = true;
     s.IsTerminal = isatty(STDIN_FILENO) == 1;
+    s.KnownTerminal.store(s.IsTerminal ? 1 : 0, std::memory_order_release);
   }
   return s.IsTerminal;
 }
@@ -146,16 +167,35 @@ void Redetect() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
   s.Detected = false;
+  s.KnownTerminal = -1;
   s.Saved = false;
   s.Raw = false;
   s.RawBeforeSuspend = false;
   s.Suspended = false;
   s.Ended = false;
+  s.Settled = false;
+  s.Background = false;
 }
 
 namespace {
-// Puts the terminal into raw mode from its saved own mode; the caller holds the lock.
+// NOTE: a process outside the terminal's foreground process group (started with `&`, or put
+// in the background after Ctrl+Z) that changes the terminal's mode is stopped by the terminal
+// (SIGTTOU); it leaves the mode alone instead. Not our controlling terminal: no such stop.
+bool InForegroundGroup() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+// Puts the terminal into raw mode from its saved own mode, in the foreground only; the caller
+// holds the lock.
 void ApplyRawMode(TerminalState& s) {
+  const bool background = !InForegroundGroup();
+  s.Background = background;
+  if (background) {
+    s.RecheckAt = NowMilliseconds() + BackgroundRecheckMilliseconds;
+    s.Settled = true;
+    return;
+  }
   termios raw = s.Original;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
   raw.c_lflag |= ISIG;  // NOTE: Ctrl+C must still stop a program that waits for keys
@@ -163,15 +203,31 @@ void ApplyRawMode(TerminalState& s) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) s.Raw = true;
+  s.Settled = true;
 }
 }  // namespace
+
+bool RawModeSettled() {
+  TerminalState& s = State();
+  if (!s.Settled.load(std::memory_order_acquire)) return false;
+  return !s.Background.load(std::memory_order_relaxed) ||
+         NowMilliseconds() < s.RecheckAt.load(std::memory_order_relaxed);
+}
+
+bool InBackground() { return State().Background.load(std::memory_order_acquire); }
 
 void UseRawMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
-  if (s.Raw || s.Suspended || s.Ended) return;
+  if (s.Raw || s.Suspended || s.Ended) {
+    s.Settled = true;
+    return;
+  }
   if (!s.Saved) {
-    if (tcgetattr(STDIN_FILENO, &s.Original) != 0) return;
+    if (tcgetattr(STDIN_FILENO, &s.Original) != 0) {
+      s.Settled = true;  // not a terminal after all: nothing to put raw
+      return;
+    }
     s.Saved = true;
     static bool atExitRegistered = false;
     if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
@@ -184,6 +240,7 @@ void SuspendRawMode() {
   std::lock_guard lock(s.Mutex);
   s.RawBeforeSuspend = s.Raw;
   s.Suspended = true;
+  s.Settled = true;
   if (!s.Raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
   s.Raw = false;
@@ -195,6 +252,8 @@ void ResumeRawMode() {
   s.Suspended = false;
   if (s.RawBeforeSuspend && s.Saved && !s.Ended) ApplyRawMode(s);
   s.RawBeforeSuspend = false;
+  // NOTE: continued in the background, or brought to the foreground: the next poll asks.
+  if (!s.Raw && !s.Ended) s.Settled = false;
 }
 
 void UseCookedMode() {
@@ -203,12 +262,14 @@ void UseCookedMode() {
   if (!s.Raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
   s.Raw = false;
+  if (!s.Suspended && !s.Ended) s.Settled = false;
 }
 
 void EndRawMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
   s.Ended = true;
+  s.Settled = true;
   if (!s.Raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
   s.Raw = false;

@@ -12,8 +12,14 @@ bool IsTerminal();
 void Redetect();
 
 // Keys one by one as they are typed, without echo; Ctrl+C still interrupts. The terminal's own
-// mode is saved the first time.
+// mode is saved the first time. A program in the background of the terminal leaves its mode
+// alone (the terminal would stop it) and asks again at a later call.
 void UseRawMode();
+// Whether UseRawMode has nothing to do now; no lock, for every key poll.
+bool RawModeSettled();
+// Whether the program was outside the terminal's foreground when UseRawMode last asked: it
+// must not read the terminal then either.
+bool InBackground();
 // The terminal's own mode back (line editing and echo), for reading a line and at the end.
 // Safe to call at any time, from any thread, more than once.
 void UseCookedMode();

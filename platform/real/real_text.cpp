@@ -65,6 +65,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 ParsedReal Rejected(std::size_t index) { return ParsedReal{real(), static_cast<int>(index) + 1}; }
 
+ParsedReal OutOfRange(std::size_t length) {
+  return ParsedReal{real(), static_cast<int>(length) + 1, true};
+}
+
 // Adds one unit in the last place of a string of decimal digits; true when it carried out of the
 // first digit (the digits are then all '0' and the caller prepends the 1).
 bool Increment(std::string& digits) {
@@ -125,7 +129,7 @@ ParsedReal ParseReal(std::string_view text) {
   if (decimal.Digits.empty()) return ParsedReal{};
   // Every real lies in [10^-39, 10^39): beyond these bounds the answer is known without
   // conversion (and the double conversion is kept far from its own limits).
-  if (decimal.Exponent > 40) return Rejected(length);
+  if (decimal.Exponent > 40) return OutOfRange(length);
   if (decimal.Exponent < -50) return ParsedReal{};
 
   double nearest = 0.0;
@@ -141,7 +145,7 @@ ParsedReal ParseReal(std::string_view text) {
   }
   const std::uint32_t biasedExponent = static_cast<std::uint32_t>(bits >> 52) & 0x7FF;
   if (biasedExponent < detail::kLowestExponent) return ParsedReal{};  // too small: 0
-  if (biasedExponent - detail::kLowestExponent > detail::kExponentSpan) return Rejected(length);
+  if (biasedExponent - detail::kLowestExponent > detail::kExponentSpan) return OutOfRange(length);
   const double value = std::bit_cast<double>(bits);
   return ParsedReal{real(negative ? -value : value), 0};
 }

@@ -23,6 +23,7 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
   // NOTE: a clock read is a poll too: animation loops read the clock between whole frames.
   display::CurrentDisplay().Poll();
   detail::RunPollHook();
+  detail::NoteClockRead();
   if (manual) {
     std::uint64_t ms = manualMilliseconds % MillisecondsPerDay;
     hour = static_cast<std::uint16_t>(ms / 3600000);

@@ -143,7 +143,7 @@ void ReadNameThenKeys(int resultFd) {
     if (KeyPressed()) report += ReadKey();
   }
   bool more = false;
-  for (int i = 0; i < 50; ++i) more = more || KeyPressed();
+  for (int i = 0; i < 10; ++i) more = more || KeyPressed();
   report += more ? "|more" : "|none";
   if (write(resultFd, report.data(), report.size()) < 0) _exit(2);
 }

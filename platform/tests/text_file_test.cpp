@@ -52,6 +52,8 @@ class TextFileTest : public ::testing::Test {
 };
 
 TEST_F(TextFileTest, FilesGetCrLfLinesTheConsoleItsOwnLineEnd) {
+  // The standard output standing in for a file gets the file's bytes; the console's own output
+  // keeps the terminal's line end.
   std::string path = Make("out.txt", "old contents that must go");
   TextFile file;
   Rewrite(file, path);
@@ -65,8 +67,9 @@ TEST_F(TextFileTest, FilesGetCrLfLinesTheConsoleItsOwnLineEnd) {
   WriteLine(Output(), "x");
   TextFile console;
   Rewrite(console, "");
-  WriteLine(console, "on the console");
-  EXPECT_EQ(testing::TakeConsoleOutput(), "Name:x\non the console\n");
+  WriteLine(console, "as in a file");
+  WriteLine(Output(), "prompt");
+  EXPECT_EQ(testing::TakeConsoleOutput(), "Name:x\nas in a file\r\nprompt\n");
   EXPECT_FALSE(IoFailed());
 }
 

@@ -73,12 +73,35 @@ status=$?
 [ "$status" -eq 1 ] || fail "bad count: exit code $status"
 grep -q "Number of Objects: 'many' is not a whole number" "$WORK/err" || fail "bad count: message was: $(cat "$WORK/err")"
 
-# An empty name: the scenario on standard output, between the prompts.
+# An empty name: the scenario on standard output, between the prompts, its lines ending CR LF
+# as in a file.
 run "\n0\n3\n"
 status=$?
 [ "$status" -eq 0 ] || fail "empty name: exit code $status"
-[ "$(cat "$WORK/out")" = "Name of File:Number of Objects:Constant for G: 3.0000000000E+00" ] ||
-  fail "empty name: output was: $(cat "$WORK/out")"
+printf 'Name of File:Number of Objects:Constant for G: 3.0000000000E+00\r\n' >"$WORK/expected_empty.out"
+cmp -s "$WORK/out" "$WORK/expected_empty.out" || fail "empty name: output was: $(od -c "$WORK/out")"
+
+# Each number reaches the file as soon as it is typed: after Ctrl+C (SIGINT) or a kill the
+# file holds the lines answered so far.
+for signal in INT KILL; do
+  rm -f "$WORK/live.scn"
+  mkfifo "$WORK/answers"
+  "$PROGRAM" <"$WORK/answers" >/dev/null 2>&1 &
+  pid=$!
+  exec 3>"$WORK/answers"
+  printf '%s\n' "$WORK/live.scn" 1 6.5 100 >&3
+  for _ in $(seq 100); do
+    [ "$( { wc -c <"$WORK/live.scn"; } 2>/dev/null || echo 0)" -ge 38 ] && break
+    sleep 0.05
+  done
+  kill -s "$signal" "$pid"
+  wait "$pid" 2>/dev/null
+  exec 3>&-
+  rm -f "$WORK/answers"
+  printf '%s\r\n' ' 6.5000000000E+00' ' 1.0000000000E+02' >"$WORK/expected_live.scn"
+  cmp -s "$WORK/live.scn" "$WORK/expected_live.scn" ||
+    fail "SIG$signal: the file does not hold the lines answered: $(od -c "$WORK/live.scn" 2>&1 | head -3)"
+done
 
 # End of input: the remaining values are 0 and the prompts are still shown.
 run "$WORK/short.scn\n1\n"

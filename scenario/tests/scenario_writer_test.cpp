@@ -125,14 +125,15 @@ TEST_F(ScenarioWriterTest, AnExistingFileIsReplaced) {
   EXPECT_EQ(FileBytes(), Line(" 1.0000000000E+00"));
 }
 
-TEST_F(ScenarioWriterTest, AnEmptyNameWritesTheScenarioBetweenThePrompts) {
+TEST_F(ScenarioWriterTest, AnEmptyNameWritesTheScenarioBetweenThePromptsInTheFilesBytes) {
+  // The scenario's lines end CR LF as in a file; the prompts keep the console's line end.
   platform::testing::SetConsoleInput("\n1\n5\n1\n2\n3\n4\n-5\n6\n");
   EXPECT_EQ(platform::RunProgram("scenario", Main), 0);
   EXPECT_EQ(platform::testing::TakeConsoleOutput(),
-            "Name of File:Number of Objects:Constant for G: 5.0000000000E+00\n"
-            "X position:\n 1.0000000000E+00\nY position:\n 2.0000000000E+00\n"
-            "Z position:\n 3.0000000000E+00\nX velocity:\n 4.0000000000E+00\n"
-            "Y velocity:\n-5.0000000000E+00\nmass:\n 6.0000000000E+00\n");
+            "Name of File:Number of Objects:Constant for G: 5.0000000000E+00\r\n"
+            "X position:\n 1.0000000000E+00\r\nY position:\n 2.0000000000E+00\r\n"
+            "Z position:\n 3.0000000000E+00\r\nX velocity:\n 4.0000000000E+00\r\n"
+            "Y velocity:\n-5.0000000000E+00\r\nmass:\n 6.0000000000E+00\r\n");
   EXPECT_EQ(platform::testing::TakeErrorOutput(), "");
 }
 
