@@ -2,6 +2,7 @@
 // escape sequences, and the bytes of a standard input that is not a terminal.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,12 +104,17 @@ TEST_F(KeyboardTest, ResetEmptiesTheQueue) {
   EXPECT_FALSE(KeyPressed());
 }
 
-// Runs `child` in a child process whose standard input is a pipe fed with `input` (then closed)
-// and returns what the child wrote to its result pipe.
-std::string RunWithPipedInput(const std::string& input, void (*child)(int resultFd)) {
+// Runs `child` in a child process whose standard input is a pipe holding `input` from the start
+// (then closed, unless `keepOpen`: then it stays open until the child has reported) and returns
+// what the child wrote to its result pipe.
+std::string RunWithPipedInput(const std::string& input, void (*child)(int resultFd),
+                              bool keepOpen = false) {
   int toChild[2];
   int fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return "pipe failed";
+  // NOTE: written before the child starts (a pipe holds 64 KiB), so it is there at its first look.
+  if (write(toChild[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    ADD_FAILURE() << "write to child failed";
   pid_t pid = fork();
   if (pid == 0) {
     alarm(10);
@@ -122,17 +128,29 @@ std::string RunWithPipedInput(const std::string& input, void (*child)(int result
   }
   close(toChild[0]);
   close(fromChild[1]);
-  if (write(toChild[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-    ADD_FAILURE() << "write to child failed";
-  close(toChild[1]);
+  if (!keepOpen) close(toChild[1]);
   std::string result;
   char buffer[256];
   for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
   close(fromChild[0]);
+  if (keepOpen) close(toChild[1]);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   return result;
+}
+
+// Reads one line and reports it at once.
+void ReportLineAtOnce(int resultFd) {
+  const std::string line = ReadLine(Input()) + "|";
+  if (write(resultFd, line.data(), line.size()) < 0) _exit(2);
+  close(resultFd);
+}
+
+TEST_F(KeyboardTest, ALineEndedByALoneCarriageReturnEndsAtOnce) {
+  // The input stays open: the line must end at its CR without waiting for another byte, as
+  // nbody given "name\r" must go on at once.
+  EXPECT_EQ(RunWithPipedInput("name\r", ReportLineAtOnce, true), "name|");
 }
 
 // Reads a line, then takes keys until the report holds 20 bytes, then looks for more keys after
@@ -153,6 +171,44 @@ TEST_F(KeyboardTest, BytesAfterALineOfPipedInputBecomeKeysAsTheyAre) {
   std::string keys = "ab\x1b[A\r\n\x7f!?";
   std::string report = RunWithPipedInput("three.scn\r\n" + keys, ReadNameThenKeys);
   EXPECT_EQ(report, "three.scn|" + keys + "|none");
+}
+
+// The first poll sees a key that was waiting in the standard input before the program asked.
+void FirstPollOnly(int resultFd) {
+  const std::string report = KeyPressed() ? "seen" : "missed";
+  if (write(resultFd, report.data(), report.size()) < 0) _exit(2);
+}
+
+TEST_F(KeyboardTest, AKeyWaitingBeforeTheFirstPollIsSeenByIt) {
+  EXPECT_EQ(RunWithPipedInput("x", FirstPollOnly), "seen");
+}
+
+// Takes a line, then polls for keys without taking them; reports the bytes the standard input
+// still holds after each.
+void LineThenPolls(int resultFd) {
+  int unread = 0;
+  std::string report = ReadLine(Input()) + "|";
+  ioctl(STDIN_FILENO, FIONREAD, &unread);
+  report += std::to_string(unread) + "|";
+  for (int i = 0; i < 20; ++i) KeyPressed();
+  ioctl(STDIN_FILENO, FIONREAD, &unread);
+  report += std::to_string(unread);
+  if (write(resultFd, report.data(), report.size()) < 0) _exit(2);
+}
+
+TEST_F(KeyboardTest, TheStandardInputIsReadOnlyAsFarAsTheProgramAsks) {
+  // A line is read through a buffer of 4096 bytes; polls move at most 64 keys into the queue
+  // and leave the rest in the standard input.
+  const std::string tail(60000, 'k');
+  const std::string report = RunWithPipedInput("name\n" + tail, LineThenPolls);
+  const std::size_t first = report.find('|');
+  const std::size_t second = report.find('|', first + 1);
+  ASSERT_NE(second, std::string::npos) << report;
+  EXPECT_EQ(report.substr(0, first), "name");
+  const int afterLine = std::stoi(report.substr(first + 1, second - first - 1));
+  const int afterPolls = std::stoi(report.substr(second + 1));
+  EXPECT_GE(afterLine, 60000 + 5 - 4096);
+  EXPECT_GE(afterPolls, afterLine - 64);
 }
 
 }  // namespace

@@ -241,5 +241,51 @@ TEST(TerminalTest, PollsDoNotPutRawModeBackWhileStoppedOrEnding) {
     EXPECT_FALSE(WEXITSTATUS(status) & (1 << i)) << steps[i].Name;
 }
 
+// A program started in the background of an interactive shell (`nbody &`) polls for keys: it is
+// neither stopped by the terminal nor changes its mode. The shell's part is played by a session
+// leader on a pseudo-terminal, the program runs in a process group of its own beside it.
+TEST(TerminalTest, AProgramInTheBackgroundLeavesTheTerminalAlone) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t shell = fork();
+  if (shell == 0) {
+    alarm(10);
+    setsid();
+    if (ioctl(slave, TIOCSCTTY, 0) != 0) _exit(10);
+    termios before{};
+    tcgetattr(slave, &before);
+    pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);
+      // NOTE: the terminal's stop for a background process that changes its mode is the
+      // default action of SIGTTOU; a test runner may have inherited it ignored.
+      signal(SIGTTOU, SIG_DFL);
+      signal(SIGTTIN, SIG_DFL);
+      dup2(slave, STDIN_FILENO);
+      detail::UseProcessConsole();
+      for (int i = 0; i < 5; ++i) KeyPressed();
+      _exit(0);
+    }
+    setpgid(program, program);
+    int status = 0;
+    waitpid(program, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(program, SIGKILL);
+      _exit(1);
+    }
+    termios after{};
+    tcgetattr(slave, &after);
+    _exit(!WIFEXITED(status) ? 3 : !SameMode(before, after) ? 2 : 0);
+  }
+  int status = 0;
+  waitpid(shell, &status, 0);
+  close(master);
+  close(slave);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_NE(WEXITSTATUS(status), 1) << "the terminal stopped the program";
+  EXPECT_NE(WEXITSTATUS(status), 2) << "the terminal's mode was changed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace platform
