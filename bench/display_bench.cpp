@@ -70,22 +70,32 @@ void BM_DrawingStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingStep)->UseRealTime();
 
-// A program waiting for a key, polling without pause with nothing drawn, for a second a round.
+// Polls for a key until one comes: another thread pushes it after `wait`.
+long long PollUntilKeyAfter(std::chrono::milliseconds wait) {
+  std::thread pusher([wait] {
+    std::this_thread::sleep_for(wait);
+    platform::input::PushKey('k');
+  });
+  long long polls = 0;
+  while (!platform::KeyPressed()) ++polls;
+  platform::ReadKey();
+  pusher.join();
+  return polls;
+}
+
+// A program waiting for a key, polling without pause with nothing drawn, for a second a round
+// (the key that ends the round comes from another thread, since a waiting poll sleeps until
+// input).
 void BM_WaitingForKey(benchmark::State& state) {
   double cpu = 0;
   double wall = 0;
   long long polls = 0;
   // Settle first: the last frames of earlier drawing are still being shown.
-  for (const auto settle = SteadyClock::now();
-       SteadyClock::now() - settle < std::chrono::milliseconds(500);)
-    benchmark::DoNotOptimize(platform::KeyPressed());
+  PollUntilKeyAfter(std::chrono::milliseconds(500));
   for (auto _ : state) {
     const double cpuStart = ProcessCpuSeconds();
     const auto start = SteadyClock::now();
-    while (SteadyClock::now() - start < std::chrono::seconds(1)) {
-      benchmark::DoNotOptimize(platform::KeyPressed());
-      ++polls;
-    }
+    polls += PollUntilKeyAfter(std::chrono::seconds(1));
     cpu += ProcessCpuSeconds() - cpuStart;
     wall += Seconds(SteadyClock::now() - start);
   }
@@ -95,8 +105,12 @@ void BM_WaitingForKey(benchmark::State& state) {
 BENCHMARK(BM_WaitingForKey)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The delay from a key pushed by another thread (as the window's or the terminal's) to the
-// waiting program's poll that sees it: the key queue's share of the key-to-screen delay.
+// waiting program's poll that sees it: the key queue's share of the key-to-screen delay. The
+// argument: how long the program has waited before the key comes, in ms (0: 2 to 5 ms); after
+// 50 ms a waiting poll sleeps until input.
 void BM_KeyLatency(benchmark::State& state) {
+  const auto waited = state.range(0) > 0 ? std::chrono::microseconds(1000 * state.range(0))
+                                         : std::chrono::microseconds(0);
   std::mutex mutex;
   std::condition_variable go;
   bool pushRequested = false;
@@ -111,7 +125,9 @@ void BM_KeyLatency(benchmark::State& state) {
         pushRequested = false;
       }
       // Long enough for the poll to settle into its idle wait.
-      std::this_thread::sleep_for(std::chrono::microseconds(2000 + (round % 7) * 500));
+      std::this_thread::sleep_for(waited.count() > 0
+                                      ? waited
+                                      : std::chrono::microseconds(2000 + (round % 7) * 500));
       pushedAt = SteadyClock::now().time_since_epoch().count();
       platform::input::PushKey('k');
     }
@@ -144,7 +160,8 @@ void BM_KeyLatency(benchmark::State& state) {
   state.counters["mean_ms"] = 1000.0 * total / static_cast<double>(state.iterations());
   state.counters["max_ms"] = 1000.0 * longest;
 }
-BENCHMARK(BM_KeyLatency)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyLatency)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyLatency)->Arg(120)->Iterations(25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // From a key typed into the window (sent through the X server, as a keyboard's) to the frame
 // showing its effect presented in the window: the program polls, reads the key and fills a
@@ -170,6 +187,8 @@ void BM_KeyToScreen(benchmark::State& state) {
         ++missed;
     }
     done = true;
+    // NOTE: a waiting poll sleeps until input: wake it to see that the rounds are over.
+    platform::input::NotifyInput();
   });
   for (auto _ : state) {
     std::uint16_t colour = 1;
