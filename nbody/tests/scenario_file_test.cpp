@@ -203,6 +203,8 @@ TEST_F(LoadScenarioTest, StopsWithTheFileAndTheLineOfATextThatIsNotANumber) {
       {"line ends of LF alone", "1\n2\n\n4e\n", ", line 4: ", "'4e' is not a number"},
       {"beyond the range of a real", "1\r\n1e39\r\n", ", line 2: ", "'1e39' is out of range"},
       {"after line ends of CR alone", "1\r2\r\rx\r", ", line 4: ", "'x' is not a number"},
+      {"after blank lines of each line end", "\n\r\n\r1\r\n\n\r\r\nx", ", line 8: ",
+       "'x' is not a number"},
       {"control bytes are shown, not sent", "1\r\n2\x9b" "2J\x7f\r\n", ", line 2: ",
        "'2\\x9b2J\\x7f' is not a number"},
       {"a run longer than any number", "1\r\n" + std::string(5000, '7') + "\r\n", ", line 2: ",

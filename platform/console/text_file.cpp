@@ -14,13 +14,13 @@ namespace platform {
 namespace {
 
 // Counts the lines of the bytes taken from a text: each LF, CR LF or lone CR ends one.
+// NOTE: the LF of a CR LF is never taken as a byte of its own (the CR's line end drops it), so
+// every CR and every LF taken ends a line.
 struct LineCounter {
   int Line = 1;
-  bool AfterCarriageReturn = false;
 
   void Count(int c) {
-    if (c == '\r' || (c == '\n' && !AfterCarriageReturn)) ++Line;
-    AfterCarriageReturn = c == '\r';
+    if (c == '\r' || c == '\n') ++Line;
   }
 };
 
