@@ -121,10 +121,12 @@ void Watch() {
   }
 }
 
-// Asks the watcher to tell when the standard input is readable again; the caller holds the lock.
+// The watcher's last notice has been acted on: asks it to tell when the standard input is
+// readable again, unless bytes are still buffered or the data has ended. The caller holds the
+// lock.
 void ArmWatcher(ConsoleSource& s) {
-  if (s.Captured || s.Ended || Waiting(s)) return;
   s.Ready.store(false, std::memory_order_relaxed);
+  if (s.Captured || s.Ended || Waiting(s)) return;
   if (!s.WatcherStarted) {
     s.WatcherStarted = true;
     std::thread(Watch).detach();

@@ -33,9 +33,10 @@ constexpr std::size_t KeyQueueLimit = 64;
 constexpr auto BackgroundRecheck = std::chrono::milliseconds(250);
 // NOTE: a few polls in a row that find nothing new are not yet a wait (after a click, a program
 // reads the mouse and the keys once more before it acts): such polls pause 1 ms at most. Only
-// when polls have found nothing new for this long is the program waiting, and it sleeps until
-// something happens.
+// when polls have found nothing new for this long and this many times is the program in a
+// waiting loop, and it sleeps until something happens.
 constexpr auto WaitingAfter = std::chrono::milliseconds(50);
+constexpr int WaitingAfterPolls = 40;
 constexpr auto ShortPause = std::chrono::milliseconds(1);
 
 struct InputState {
@@ -57,6 +58,7 @@ struct InputState {
   std::uint64_t IdleGeneration = 0;
   std::uint64_t IdleDrawingCounter = 0;
   std::optional<Clock::time_point> IdleSince;  // the first of the polls that found nothing new
+  int IdlePolls = 0;                            // how many they are
   std::atomic<bool> ClockRead{false};
 
   std::function<void()> PollHook;  // under Mutex
@@ -142,6 +144,7 @@ void IdlePoll(std::uint64_t drawingCounter) {
   s.IdleDrawingCounter = drawingCounter;
   if (!idle) {
     s.IdleSince.reset();
+    s.IdlePolls = 0;
     return;
   }
   // NOTE: with a poll hook, a test drives the input from the polls themselves; there is nothing
@@ -149,8 +152,9 @@ void IdlePoll(std::uint64_t drawingCounter) {
   if (s.HasPollHook.load(std::memory_order_acquire)) return;
   const auto now = Clock::now();
   if (!s.IdleSince) s.IdleSince = now;
+  ++s.IdlePolls;
   std::optional<Clock::time_point> deadline = WakeDeadline(s);
-  if (now - *s.IdleSince < WaitingAfter)
+  if (now - *s.IdleSince < WaitingAfter || s.IdlePolls < WaitingAfterPolls)
     deadline = std::min(deadline.value_or(now + ShortPause), now + ShortPause);
   // NOTE: what woke the sleep counts as new at the next poll too, so every poll of the loop
   // looks at it before the program sleeps again.
@@ -230,6 +234,7 @@ void ResetInput() {
   s.PendingEscape.clear();
   s.ClockRead.store(false);
   s.IdleSince.reset();
+  s.IdlePolls = 0;
   Announce(s);
 }
 
