@@ -45,11 +45,6 @@ bool ConsoleCaptured();
 void PumpConsoleKeys();
 bool KeyWaiting();
 std::optional<char> TakeKey();
-// The input's generation, which every input event moves on; WaitForInputAfter sleeps until it
-// differs from `seen` (or a timer the program needs is due: a lone Esc, the clock's next
-// hundredth).
-std::uint64_t InputGeneration();
-void WaitForInputAfter(std::uint64_t seen);
 // The program reads the clock: its idle waits end by the clock's next hundredth.
 void NoteClockRead();
 void ResetInput();  // no keys, no pending bytes, no hook

@@ -214,13 +214,6 @@ std::optional<char> TakeKey() {
   return key;
 }
 
-std::uint64_t InputGeneration() { return State().Generation.load(std::memory_order_acquire); }
-
-void WaitForInputAfter(std::uint64_t seen) {
-  InputState& s = State();
-  SleepUntilNew(s, seen, WakeDeadline(s));
-}
-
 void ResetInput() {
   InputState& s = State();
   {

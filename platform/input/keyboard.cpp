@@ -27,12 +27,11 @@ bool KeyPressed() {
 
 char ReadKey() {
   for (;;) {
-    // NOTE: the generation is taken before the queue is looked at, so a key that comes in
-    // between ends the wait at once.
-    const std::uint64_t seen = detail::InputGeneration();
     PollKeyboard();
     if (auto key = detail::TakeKey()) return *key;
-    if (!detail::HasPollHook()) detail::WaitForInputAfter(seen);
+    // NOTE: the same idle wait as a loop of KeyPressed: a key that came since the last poll ends
+    // it at once, and the window's request for a frame is still answered while it settles.
+    input::IdlePoll(detail::DrawingCounter());
   }
 }
 
