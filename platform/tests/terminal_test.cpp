@@ -241,6 +241,43 @@ TEST(TerminalTest, PollsDoNotPutRawModeBackWhileStoppedOrEnding) {
     EXPECT_FALSE(WEXITSTATUS(status) & (1 << i)) << steps[i].Name;
 }
 
+// Ends with 5 when the first poll sees a key, else 6.
+void FirstPollBody() { Halt(KeyPressed() ? 5 : 6); }
+
+// A key typed in the terminal before the program starts (typed ahead, still in the terminal's
+// line) is seen by the first poll, as ellipse needs to end after its first trace.
+TEST(TerminalTest, AKeyTypedBeforeTheProgramStartsIsSeenByTheFirstPoll) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(master);
+    close(go[1]);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(2);
+    detail::UseProcessConsole();
+    _exit(RunProgram("probe", FirstPollBody));
+  }
+  close(go[0]);
+  ASSERT_EQ(write(master, "x", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(go[1]);
+  close(master);
+  close(slave);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 5) << "the first poll missed the key";
+}
+
 // A program started in the background of an interactive shell (`nbody &`) polls for keys: it is
 // neither stopped by the terminal nor changes its mode. The shell's part is played by a session
 // leader on a pseudo-terminal, the program runs in a process group of its own beside it.
