@@ -109,14 +109,12 @@ void Watch() {
       s.Armed.wait(lock, [&] { return s.WatcherArmed; });
     }
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0) {
-      if (errno == EINTR) continue;
-    }
+    if (poll(&ready, 1, -1) < 0 && errno == EINTR) continue;
     {
       std::lock_guard lock(s.Mutex);
       s.WatcherArmed = false;
+      s.Ready.store(true, std::memory_order_release);
     }
-    s.Ready.store(true, std::memory_order_release);
     input::NotifyInput();
   }
 }
