@@ -1,6 +1,7 @@
 // Speed of nbody's step: gravity, motion and plotting of 2, 10 and 60 bodies on the off-screen
-// display, in reals as the program runs it and, for reference, the same algorithm in plain
-// double arithmetic. "steps/s" is the figure to compare.
+// display, in reals as the program runs it and, for reference, the very same work in plain
+// double arithmetic and in reals that ignore their range. "steps/s" is the figure to compare:
+// BM_Step/N against BM_ReferenceDoubleStep/N is what the real type and its range cost.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -90,41 +91,103 @@ void RunSteps(benchmark::State& state) {
 void BM_Step(benchmark::State& state) { RunSteps<false>(state); }
 void BM_StepWithKeyPoll(benchmark::State& state) { RunSteps<true>(state); }
 
-// The same algorithm in reals with no care for their range (a scenario that leaves it would
-// stop): what the real type costs by itself, against the double reference below.
-struct UncheckedRealScene {
+// The references do exactly the program's work in another number type: the pull of every pair
+// taken once for both bodies, G times each mass once a step, every quantity in the program's order
+// of operations, the same tests of coincident bodies and test particles, the same motion and the
+// same clamped plotting. They differ from the program only in the arithmetic.
+template <typename Number>
+struct ReferenceOps;
+
+// Plain double: every result rounded to double, no range to keep.
+template <>
+struct ReferenceOps<double> {
+  static double Make(double value) { return value; }
+  static double Sqrt(double x) { return std::sqrt(x); }
+  static double AxisFactor(double across, double along) {
+    return std::cos(std::atan(std::fabs(across / along)));
+  }
+  static double Value(double x) { return x; }
+  static std::int16_t Coordinate(double position) {
+    if (position >= 32767.5) return 32767;
+    if (position <= -32768.5) return -32768;
+    return static_cast<std::int16_t>(std::lround(position));
+  }
+};
+
+// Reals with no care for their range: a scenario that leaves it would stop. Against double, what
+// the real type costs by itself; against the program, what keeping to the range costs.
+template <>
+struct ReferenceOps<real> {
+  static real Make(double value) { return real(value); }
+  static real Sqrt(real x) { return platform::Sqrt(x); }
+  static real AxisFactor(real across, real along) {
+    return platform::Cos(platform::ArcTan(platform::Abs(across / along)));
+  }
+  static double Value(real x) { return x.ToDouble(); }
+  static std::int16_t Coordinate(real position) {
+    if (position.ToDouble() >= 32767.5) return 32767;
+    if (position.ToDouble() <= -32768.5) return -32768;
+    return static_cast<std::int16_t>(platform::Round(position));
+  }
+};
+
+template <typename Number>
+struct ReferenceScene {
+  using Ops = ReferenceOps<Number>;
   struct Body {
-    real VelX, VelY, PosX, PosY, Mass;
+    Number VelX, VelY, PosX, PosY, Mass;
   };
   std::array<Body, nbody::MaxBodies + 1> Bodies{};
+  std::array<Number, nbody::MaxBodies + 1> Gm{};
   int Count = 0;
-  real G;
+  Number G{};
 
   void Load(const std::array<StartBody, nbody::MaxBodies + 1>& scene, int n) {
     Count = n;
-    G = real(SceneG);
+    G = Ops::Make(SceneG);
     for (int k = 1; k <= n; ++k)
-      Bodies[k] = {real(scene[k].VelX), real(scene[k].VelY), real(scene[k].PosX),
-                   real(scene[k].PosY), real(scene[k].Mass)};
+      Bodies[k] = {Ops::Make(scene[k].VelX), Ops::Make(scene[k].VelY), Ops::Make(scene[k].PosX),
+                   Ops::Make(scene[k].PosY), Ops::Make(scene[k].Mass)};
+  }
+
+  // The acceleration of a body of mass massI, with G * massI = gmI, towards one of mass massJ.
+  static Number Acceleration(Number rSquared, Number massI, Number gmI, Number massJ,
+                             Number gmJ) {
+    if (rSquared == Number(0)) return Number(0);
+    if (massI == Number(0)) return gmJ / rSquared;
+    return ((gmI * massJ) / rSquared) / massI;
   }
 
   void Step() {
-    using platform::Abs;
-    using platform::ArcTan;
-    using platform::Cos;
+    for (int i = 1; i <= Count; ++i) Gm[i] = G * Bodies[i].Mass;
     for (int i = 1; i <= Count; ++i) {
-      for (int j = 1; j <= Count; ++j) {
-        if (j == i) continue;
-        Body& b = Bodies[i];
-        const Body& o = Bodies[j];
-        const real dx = b.PosX - o.PosX;
-        const real dy = b.PosY - o.PosY;
-        const real r = platform::Sqrt(dx * dx + dy * dy);
-        const real a = ((G * b.Mass) * o.Mass) / (r * r) / b.Mass;
-        if (b.PosX > o.PosX) b.VelX = b.VelX - a * Cos(ArcTan(Abs(dy / dx)));
-        if (b.PosX < o.PosX) b.VelX = b.VelX + a * Cos(ArcTan(Abs(dy / dx)));
-        if (b.PosY > o.PosY) b.VelY = b.VelY - a * Cos(ArcTan(Abs(dx / dy)));
-        if (b.PosY < o.PosY) b.VelY = b.VelY + a * Cos(ArcTan(Abs(dx / dy)));
+      Body& first = Bodies[i];
+      for (int j = i + 1; j <= Count; ++j) {
+        Body& second = Bodies[j];
+        const Number dx = first.PosX - second.PosX;
+        const Number dy = first.PosY - second.PosY;
+        const Number r = Ops::Sqrt(dx * dx + dy * dy);
+        const Number rSquared = r * r;
+        const Number aFirst = Acceleration(rSquared, first.Mass, Gm[i], second.Mass, Gm[j]);
+        const Number aSecond = Acceleration(rSquared, second.Mass, Gm[j], first.Mass, Gm[i]);
+        if (first.PosX > second.PosX) {
+          const Number factor = Ops::AxisFactor(dy, dx);
+          first.VelX = first.VelX - aFirst * factor;
+          second.VelX = second.VelX + aSecond * factor;
+        } else if (first.PosX < second.PosX) {
+          const Number factor = Ops::AxisFactor(dy, dx);
+          first.VelX = first.VelX + aFirst * factor;
+          second.VelX = second.VelX - aSecond * factor;
+        }
+        if (first.PosY > second.PosY) {
+          const Number factor = Ops::AxisFactor(dx, dy);
+          first.VelY = first.VelY - aFirst * factor;
+          second.VelY = second.VelY + aSecond * factor;
+        } else if (first.PosY < second.PosY) {
+          const Number factor = Ops::AxisFactor(dx, dy);
+          first.VelY = first.VelY + aFirst * factor;
+          second.VelY = second.VelY - aSecond * factor;
+        }
       }
     }
     for (int i = 1; i <= Count; ++i) {
@@ -132,62 +195,7 @@ struct UncheckedRealScene {
       Bodies[i].PosY = Bodies[i].PosY + Bodies[i].VelY;
     }
     for (int i = 1; i <= Count; ++i)
-      platform::PutPixel(static_cast<std::int16_t>(platform::Round(Bodies[i].PosX)),
-                         static_cast<std::int16_t>(platform::Round(Bodies[i].PosY)),
-                         static_cast<std::uint16_t>(i));
-  }
-};
-
-// The reference: the same algorithm in double arithmetic, with the same plotting.
-struct DoubleBody {
-  double VelX, VelY, PosX, PosY, Mass;
-};
-
-struct DoubleScene {
-  std::array<DoubleBody, nbody::MaxBodies + 1> Bodies{};
-  int Count = 0;
-  double G = 0;
-
-  void Load(const std::array<StartBody, nbody::MaxBodies + 1>& scene, int n) {
-    Count = n;
-    G = SceneG;
-    for (int k = 1; k <= n; ++k)
-      Bodies[k] = {scene[k].VelX, scene[k].VelY, scene[k].PosX, scene[k].PosY, scene[k].Mass};
-  }
-
-  double Distance(int i, int j) const {
-    const double dx = Bodies[i].PosX - Bodies[j].PosX;
-    const double dy = Bodies[i].PosY - Bodies[j].PosY;
-    return std::sqrt(dx * dx + dy * dy);
-  }
-
-  void ApplyPull(double a, int i, int j) {
-    DoubleBody& b = Bodies[i];
-    const DoubleBody& o = Bodies[j];
-    const double dx = b.PosX - o.PosX;
-    const double dy = b.PosY - o.PosY;
-    if (b.PosX > o.PosX) b.VelX = b.VelX - a * std::cos(std::atan(std::fabs(dy / dx)));
-    if (b.PosX < o.PosX) b.VelX = b.VelX + a * std::cos(std::atan(std::fabs(dy / dx)));
-    if (b.PosY > o.PosY) b.VelY = b.VelY - a * std::cos(std::atan(std::fabs(dx / dy)));
-    if (b.PosY < o.PosY) b.VelY = b.VelY + a * std::cos(std::atan(std::fabs(dx / dy)));
-  }
-
-  void Step() {
-    for (int i = 1; i <= Count; ++i) {
-      for (int j = 1; j <= Count; ++j) {
-        if (j == i) continue;
-        const double r = Distance(i, j);
-        const double f = ((G * Bodies[i].Mass) * Bodies[j].Mass) / (r * r);
-        ApplyPull(f / Bodies[i].Mass, i, j);
-      }
-    }
-    for (int i = 1; i <= Count; ++i) {
-      Bodies[i].PosX = Bodies[i].PosX + Bodies[i].VelX;
-      Bodies[i].PosY = Bodies[i].PosY + Bodies[i].VelY;
-    }
-    for (int i = 1; i <= Count; ++i)
-      platform::PutPixel(static_cast<std::int16_t>(std::lround(Bodies[i].PosX)),
-                         static_cast<std::int16_t>(std::lround(Bodies[i].PosY)),
+      platform::PutPixel(Ops::Coordinate(Bodies[i].PosX), Ops::Coordinate(Bodies[i].PosY),
                          static_cast<std::uint16_t>(i));
   }
 };
@@ -214,11 +222,15 @@ void BM_Reference(benchmark::State& state) {
 
 BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(60);
 BENCHMARK(BM_StepWithKeyPoll)->Arg(2)->Arg(10)->Arg(60);
-BENCHMARK(BM_Reference<UncheckedRealScene>)
+BENCHMARK(BM_Reference<ReferenceScene<double>>)
+    ->Name("BM_ReferenceDoubleStep")
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(60);
+BENCHMARK(BM_Reference<ReferenceScene<real>>)
     ->Name("BM_ReferenceUncheckedRealStep")
     ->Arg(2)
     ->Arg(10)
     ->Arg(60);
-BENCHMARK(BM_Reference<DoubleScene>)->Name("BM_ReferenceDoubleStep")->Arg(2)->Arg(10)->Arg(60);
 
 }  // namespace
