@@ -43,17 +43,14 @@ Separation SeparationOf(const Body& body, const Body& other) {
 }
 
 real Length(Separation s) {
-  const double dxd = s.Dx.ToDouble();
-  const double dyd = s.Dy.ToDouble();
-  if (WithinRealRange(dxd * dxd) && WithinRealRange(dyd * dyd)) {
-    const real squareX = platform::Sqr(s.Dx);
-    const real squareY = platform::Sqr(s.Dy);
-    if (WithinRealRange(squareX.ToDouble() + squareY.ToDouble()))
-      return platform::Sqrt(squareX + squareY);
-  }
+  const platform::BoundedReal squareX = platform::BoundedProduct(s.Dx, s.Dx);
+  const platform::BoundedReal squareY = platform::BoundedProduct(s.Dy, s.Dy);
+  const platform::BoundedReal sum = platform::BoundedSum(squareX.Value, squareY.Value);
+  if (!squareX.Beyond && !squareY.Beyond && !sum.Beyond) [[likely]]
+    return platform::Sqrt(sum.Value);
   // NOTE: bodies more than about 1.3e19 pixels apart; the distance itself still fits a real
   // unless the positions themselves are at the ends of the range.
-  return NearestRealOrLimit(std::hypot(dxd, dyd));
+  return NearestRealOrLimit(std::hypot(s.Dx.ToDouble(), s.Dy.ToDouble()));
 }
 
 // The four tests of a pull, on the separation of the two bodies.
@@ -72,8 +69,8 @@ struct DistanceSquare {
 };
 
 DistanceSquare SquareOf(real r) {
-  if (ProductWithinRange(r, r)) return {r, r * r, true};
-  return {r, real(0), false};
+  const platform::BoundedReal square = platform::BoundedProduct(r, r);
+  return {r, square.Value, !square.Beyond};
 }
 
 // A body's mass and G times it, when within the range of a real.
@@ -84,8 +81,8 @@ struct Gravity {
 };
 
 Gravity GravityOf(real mass) {
-  if (ProductWithinRange(G, mass)) return {mass, G * mass, true};
-  return {mass, real(0), false};
+  const platform::BoundedReal gm = platform::BoundedProduct(G, mass);
+  return {mass, gm.Value, !gm.Beyond};
 }
 
 // PullAcceleration on r * r and the masses' pieces computed beforehand.
@@ -95,16 +92,16 @@ real Acceleration(const DistanceSquare& r, const Gravity& i, const Gravity& j) {
     if (rSquared == real(0)) return real(0);
     if (i.Mass == real(0)) {
       if (j.Within) {
-        const real pull = j.Gm;
-        if (QuotientWithinRange(pull, rSquared)) return pull / rSquared;
+        const platform::BoundedReal pull = platform::BoundedQuotient(j.Gm, rSquared);
+        if (!pull.Beyond) return pull.Value;
       }
     } else if (i.Within) {
-      const real gm = i.Gm;
-      if (ProductWithinRange(gm, j.Mass)) {
-        const real product = gm * j.Mass;
-        if (QuotientWithinRange(product, rSquared)) {
-          const real force = product / rSquared;
-          if (QuotientWithinRange(force, i.Mass)) return force / i.Mass;
+      const platform::BoundedReal product = platform::BoundedProduct(i.Gm, j.Mass);
+      if (!product.Beyond) {
+        const platform::BoundedReal force = platform::BoundedQuotient(product.Value, rSquared);
+        if (!force.Beyond) {
+          const platform::BoundedReal a = platform::BoundedQuotient(force.Value, i.Mass);
+          if (!a.Beyond) return a.Value;
         }
       }
     }

@@ -9,14 +9,23 @@
 // NOTE: the value is held in a double, which represents every real exactly; each operation
 // computes in double and rounds the result back to 40 bits, correcting the rare double rounding
 // with the exact error term of the operation.
+//
+// Besides the operators, which stop the program beyond the range, the Bounded operations give
+// the largest real of the result's sign there instead, and say so: for a simulation that must
+// keep running whatever its numbers do.
 #pragma once
 
 #include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 namespace detail {
@@ -48,20 +57,80 @@ inline bool IsMidpoint(std::uint64_t bits) noexcept {
 // with runtime error 205 above it.
 [[gnu::cold]] double OutOfRange(std::uint64_t roundedBits);
 
+// The magnitude's bits (sign shifted out) lie in one unsigned interval exactly when the
+// exponent does: from the smallest real's exponent on, kRangeSpan wide for every exponent of a
+// real.
+inline constexpr std::uint64_t kLowestMagnitude = std::uint64_t{kLowestExponent} << 53;
+inline constexpr std::uint64_t kRangeSpan = std::uint64_t{kExponentSpan + 1} << 53;
+
+// The largest real, (2 - 2^-39) * 2^126, and its bits.
+inline constexpr double kLargest = 0x1.fffffffffep126;
+inline constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;
+
+// Whether rounded bits (or bits that differ from them only in the dropped bits) have the
+// exponent of a real.
+// NOTE: tested on the upper 32 bits, which hold sign and exponent, so that the bounds are
+// immediate operands rather than 64-bit constants to load.
+inline bool InRange(std::uint64_t bits) noexcept {
+  const std::uint32_t magnitude = static_cast<std::uint32_t>(bits >> 32) << 1;
+  return magnitude - static_cast<std::uint32_t>(kLowestMagnitude >> 32) <
+         static_cast<std::uint32_t>(kRangeSpan >> 32);
+}
+
+inline std::uint64_t BitsOf(double value) noexcept {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+inline double DoubleOf(std::uint64_t bits) noexcept {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 // Range check of a value already rounded to 40 bits.
 inline double Checked(std::uint64_t bits) {
-  // The magnitude's bits (sign shifted out) lie in one unsigned interval exactly when the
-  // exponent does.
-  constexpr std::uint64_t kLowest = std::uint64_t{kLowestExponent} << 53;
-  constexpr std::uint64_t kSpan = std::uint64_t{kExponentSpan + 1} << 53;
-  if ((bits << 1) - kLowest < kSpan) [[likely]]
-    return std::bit_cast<double>(bits);
+  if (InRange(bits)) [[likely]]
+    return DoubleOf(bits);
   return OutOfRange(bits);
 }
 
+// A double with half a unit of the 40-bit significand added: its bits, whose dropped bits are
+// all zero exactly when the double lies halfway between two reals, and the value of the bits
+// with the dropped bits cut, which is otherwise the nearest real.
+struct HalfUnitUp {
+  std::uint64_t Bits;
+  double Cut;
+};
+
+inline HalfUnitUp AddHalfUnit(double p) noexcept {
+#if defined(__SSE2__) && defined(__x86_64__)
+  // NOTE: the sum and the cut are made in the vector register that holds p, so the value never
+  // goes through an integer register and back; only the tests read the bits there.
+  const __m128i up =
+      _mm_add_epi64(_mm_castpd_si128(_mm_set_sd(p)), _mm_set1_epi64x(kHalfDropped));
+  const __m128i cut = _mm_and_si128(up, _mm_set1_epi64x(~kDroppedBits));
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(up)), _mm_cvtsd_f64(_mm_castsi128_pd(cut))};
+#else
+  const std::uint64_t up = BitsOf(p) + kHalfDropped;
+  return {up, DoubleOf(up & ~kDroppedBits)};
+#endif
+}
+
+[[gnu::cold]] double TieToEven(double p);
+
 // The nearest real to p, when p is a correctly rounded double that is not a 40-bit midpoint or
-// whose error does not matter (the library's sine, cosine and arctangent).
-inline double RoundToReal(double p) { return Checked(RoundBits(std::bit_cast<std::uint64_t>(p))); }
+// whose error does not matter (the library's sine, cosine and arctangent); a midpoint goes to
+// even.
+inline double RoundToReal(double p) {
+  const HalfUnitUp up = AddHalfUnit(p);
+  if ((up.Bits & kDroppedBits) == 0) [[unlikely]]
+    return TieToEven(p);
+  if (!InRange(up.Bits)) [[unlikely]]
+    return OutOfRange(up.Bits);
+  return up.Cut;
+}
 
 // p lies exactly halfway between two 40-bit values and error is the exact remainder of the
 // operation that gave p (or anything of its sign): the bits of the nearer value, unchecked.
@@ -71,6 +140,7 @@ std::uint64_t RoundHalfwayBits(double p, double error) noexcept;
 
 // Correction of a midpoint for each operation, from its exact error term.
 [[gnu::cold]] double MidpointOfSum(double s, double a, double b);
+[[gnu::cold]] double MidpointOfDifference(double s, double a, double b);
 [[gnu::cold]] double MidpointOfProduct(double p, double a, double b);
 [[gnu::cold]] double MidpointOfQuotient(double q, double a, double b);
 [[gnu::cold]] double MidpointOfRoot(double s, double x);
@@ -104,6 +174,8 @@ double FromInteger(Integer value) noexcept {
 
 }  // namespace detail
 
+struct BoundedReal;
+
 class real {
  public:
   constexpr real() noexcept = default;
@@ -135,6 +207,11 @@ class real {
   friend real Abs(real x) noexcept;
   friend real Pi();
 
+  friend BoundedReal BoundedSum(real a, real b);
+  friend BoundedReal BoundedDifference(real a, real b);
+  friend BoundedReal BoundedProduct(real a, real b);
+  friend BoundedReal BoundedQuotient(real n, real d);
+
  private:
   struct Exact {};
   // value is already a real (rounded and in range); no check.
@@ -144,37 +221,105 @@ class real {
   // p when it lies halfway between two reals.
   // NOTE: with the midpoints set aside, adding half a unit and cutting the dropped bits rounds
   // to nearest; the sum also shows the midpoint, as dropped bits that have become all zero.
-  template <typename Midpoint>
-  static real Rounded(double p, Midpoint midpoint) {
-    const std::uint64_t halfUp = std::bit_cast<std::uint64_t>(p) + detail::kHalfDropped;
-    if ((halfUp & detail::kDroppedBits) == 0) [[unlikely]]
-      return real(Exact{}, midpoint());
-    return real(Exact{}, detail::Checked(halfUp & ~detail::kDroppedBits));
+  // NOTE: the operands are passed on rather than captured, so that nothing is stored for the
+  // correction on the way that does not need it.
+  template <auto Midpoint, typename... Operands>
+  [[gnu::always_inline]] static real Rounded(double p, Operands... operands) {
+    const detail::HalfUnitUp up = detail::AddHalfUnit(p);
+    if ((up.Bits & detail::kDroppedBits) == 0) [[unlikely]]
+      return real(Exact{}, Midpoint(p, operands...));
+    if (!detail::InRange(up.Bits)) [[unlikely]]
+      return real(Exact{}, detail::OutOfRange(up.Bits));
+    return real(Exact{}, up.Cut);
+  }
+
+  // Rounded for a p that is 0 or whose nearest real lies within the range.
+  template <auto Midpoint, typename... Operands>
+  [[gnu::always_inline]] static real RoundedWithinRange(double p, Operands... operands) {
+    const detail::HalfUnitUp up = detail::AddHalfUnit(p);
+    if ((up.Bits & detail::kDroppedBits) == 0) [[unlikely]]
+      return real(Exact{}, Midpoint(p, operands...));
+    return real(Exact{}, up.Cut);
+  }
+
+  // Rounded for a result that must not stop the program: p at or beyond the largest real in
+  // magnitude gives the largest real of p's sign, reported as beyond.
+  template <auto Midpoint, typename... Operands>
+  [[gnu::always_inline]] static BoundedReal RoundedOrLimit(double p, Operands... operands);
+  template <auto Midpoint, typename... Operands>
+  [[gnu::cold, gnu::noinline]] static BoundedReal OutsideOrLimit(double p, Operands... operands);
+  [[gnu::cold]] static BoundedReal QuotientOutside(double q, double n, double d);
+
+  static real Largest(bool negative) noexcept {
+    return real(Exact{}, negative ? -detail::kLargest : detail::kLargest);
   }
 
   double value_ = 0.0;
 };
 
+// The result of a Bounded operation: the real the operator gives, or, where the operator would
+// stop the program because the result lies beyond the range, the largest real of the result's
+// sign, with Beyond set. Below the smallest real the result is 0, as with the operators.
+struct BoundedReal {
+  real Value;
+  bool Beyond = false;
+};
+
+namespace detail {
+
+// Whether p, with half a unit added, surely rounds to a real within the range that is not a
+// midpoint: one test of the upper 32 bits passes the magnitudes from the smallest real's to just
+// below the upper 32 bits of the largest real, and such a p rounds to below the largest real.
+// NOTE: the sliver above, up to the largest real, takes the slow way with the ends of the range
+// and the midpoints.
+inline bool SurelyWithin(HalfUnitUp up) noexcept {
+  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+  const std::uint32_t magnitude = static_cast<std::uint32_t>(up.Bits >> 32) << 1;
+  return magnitude - kLowestHigh < 2 * kLargestHigh - kLowestHigh &&
+         (up.Bits & kDroppedBits) != 0;
+}
+
+}  // namespace detail
+
+template <auto Midpoint, typename... Operands>
+inline BoundedReal real::RoundedOrLimit(double p, Operands... operands) {
+  const detail::HalfUnitUp up = detail::AddHalfUnit(p);
+  if (detail::SurelyWithin(up)) [[likely]]
+    return {real(Exact{}, up.Cut), false};
+  return OutsideOrLimit<Midpoint>(p, operands...);
+}
+
+template <auto Midpoint, typename... Operands>
+BoundedReal real::OutsideOrLimit(double p, Operands... operands) {
+  if (!(std::fabs(p) < detail::kLargest)) return {Largest(p < 0), true};
+  // Halfway between two reals, or below the smallest real (0, or the smallest real itself when
+  // p rounds up to it), or just below the largest: never beyond the largest.
+  const std::uint64_t up = detail::BitsOf(p) + detail::kHalfDropped;
+  if ((up & detail::kDroppedBits) == 0) return {real(Exact{}, Midpoint(p, operands...)), false};
+  return {real(Exact{}, detail::Checked(up & ~detail::kDroppedBits)), false};
+}
+
 inline real operator+(real a, real b) {
   const double s = a.value_ + b.value_;
-  return real::Rounded(s, [=] { return detail::MidpointOfSum(s, a.value_, b.value_); });
+  return real::Rounded<detail::MidpointOfSum>(s, a.value_, b.value_);
 }
 
 inline real operator-(real a, real b) {
   const double s = a.value_ - b.value_;
-  return real::Rounded(s, [=] { return detail::MidpointOfSum(s, a.value_, -b.value_); });
+  return real::Rounded<detail::MidpointOfDifference>(s, a.value_, b.value_);
 }
 
 inline real operator*(real a, real b) {
   const double p = a.value_ * b.value_;
-  return real::Rounded(p, [=] { return detail::MidpointOfProduct(p, a.value_, b.value_); });
+  return real::Rounded<detail::MidpointOfProduct>(p, a.value_, b.value_);
 }
 
 inline real operator/(real a, real b) {
   if (b.value_ == 0.0) [[unlikely]]
     detail::DivisionByZero();
   const double q = a.value_ / b.value_;
-  return real::Rounded(q, [=] { return detail::MidpointOfQuotient(q, a.value_, b.value_); });
+  return real::Rounded<detail::MidpointOfQuotient>(q, a.value_, b.value_);
 }
 
 // NOTE: 0 - x rather than -x, so that the negation of 0 stays +0 (a real has no signed zero).
@@ -186,14 +331,45 @@ inline real Sqrt(real x) {  // 207 for x < 0
   if (x.value_ < 0.0) [[unlikely]]
     detail::InvalidOperation();
   const double s = std::sqrt(x.value_);
-  return real::Rounded(s, [=] { return detail::MidpointOfRoot(s, x.value_); });
+  // NOTE: the root of a real, 0 or from 2^-64 to below 2^63.5, is always within the range.
+  return real::RoundedWithinRange<detail::MidpointOfRoot>(s, x.value_);
+}
+
+inline BoundedReal BoundedSum(real a, real b) {
+  const double s = a.value_ + b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfSum>(s, a.value_, b.value_);
+}
+
+inline BoundedReal BoundedDifference(real a, real b) {
+  const double s = a.value_ - b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfDifference>(s, a.value_, b.value_);
+}
+
+inline BoundedReal BoundedProduct(real a, real b) {
+  const double p = a.value_ * b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfProduct>(p, a.value_, b.value_);
+}
+
+// n / d for any d, 0 included: a nonzero n by 0 is beyond, and 0 / 0 gives 0, also beyond.
+// NOTE: beyond means |n| >= |d| * (1 - 2^-50) * the largest real, in double: the margin covers
+// the rounding of that product, so a quotient within it of the largest real counts as beyond
+// (its value is the largest real all the same). A quotient that SurelyWithin passes lies far
+// below it, so the test of the operands is needed only on the slow way.
+inline BoundedReal BoundedQuotient(real n, real d) {
+  const double q = n.value_ / d.value_;
+  const detail::HalfUnitUp up = detail::AddHalfUnit(q);
+  if (detail::SurelyWithin(up)) [[likely]]
+    return {real(real::Exact{}, up.Cut), false};
+  return real::QuotientOutside(q, n.value_, d.value_);
 }
 
 // Sine, cosine and arctangent in radians: the library's double result rounded to a real.
 inline real Sin(real x) { return real(real::Exact{}, detail::RoundToReal(std::sin(x.value_))); }
 inline real Cos(real x) { return real(real::Exact{}, detail::RoundToReal(std::cos(x.value_))); }
+// NOTE: the arctangent of a real is 0, or of a magnitude from the smallest real (where it is the
+// real itself) to pi / 2, so its rounding needs no test of the range.
 inline real ArcTan(real x) {
-  return real(real::Exact{}, detail::RoundToReal(std::atan(x.value_)));
+  return real::RoundedWithinRange<detail::TieToEven>(std::atan(x.value_));
 }
 
 inline real Abs(real x) noexcept { return real(real::Exact{}, std::fabs(x.value_)); }

@@ -28,8 +28,8 @@ TEST(RealRangeTest, ResultsWithinTheRangeAreTheRealOperationsThemselves) {
     EXPECT_EQ(SumOrLimit(a, b), a + b);
     EXPECT_EQ(DifferenceOrLimit(a, b), a - b);
     EXPECT_EQ(QuotientOrLimit(a, b), a / b);
-    EXPECT_TRUE(ProductWithinRange(a, b));
-    EXPECT_TRUE(QuotientWithinRange(a, b));
+    EXPECT_FALSE(platform::BoundedProduct(a, b).Beyond);
+    EXPECT_FALSE(platform::BoundedQuotient(a, b).Beyond);
     EXPECT_EQ(NearestRealOrLimit(c.A * c.B), real(c.A * c.B));
   }
 }
@@ -56,15 +56,15 @@ TEST(RealRangeTest, ResultsBeyondTheRangeCountAsTheirLimit) {
       {"double below the smallest real", NearestRealOrLimit(1e-300), real(0)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Result, c.Expected) << c.What;
-  EXPECT_FALSE(ProductWithinRange(real(1e20), real(1e20)));
-  EXPECT_FALSE(ProductWithinRange(real(-1e20), real(1e20)));
-  EXPECT_FALSE(ProductWithinRange(Largest, real(1.0000001)));
-  EXPECT_FALSE(QuotientWithinRange(real(1e20), real(1e-20)));
-  EXPECT_FALSE(QuotientWithinRange(real(-1e20), real(1e-20)));
-  EXPECT_FALSE(QuotientWithinRange(real(1), real(0)));
-  EXPECT_FALSE(QuotientWithinRange(real(0), real(0)));
-  EXPECT_TRUE(QuotientWithinRange(real(0), real(1e-38)));
-  EXPECT_TRUE(QuotientWithinRange(real(1e38), real(1)));
+  EXPECT_TRUE(platform::BoundedProduct(real(1e20), real(1e20)).Beyond);
+  EXPECT_TRUE(platform::BoundedProduct(real(-1e20), real(1e20)).Beyond);
+  EXPECT_TRUE(platform::BoundedProduct(Largest, real(1.0000001)).Beyond);
+  EXPECT_TRUE(platform::BoundedQuotient(real(1e20), real(1e-20)).Beyond);
+  EXPECT_TRUE(platform::BoundedQuotient(real(-1e20), real(1e-20)).Beyond);
+  EXPECT_TRUE(platform::BoundedQuotient(real(1), real(0)).Beyond);
+  EXPECT_TRUE(platform::BoundedQuotient(real(0), real(0)).Beyond);
+  EXPECT_FALSE(platform::BoundedQuotient(real(0), real(1e-38)).Beyond);
+  EXPECT_FALSE(platform::BoundedQuotient(real(1e38), real(1)).Beyond);
 }
 
 }  // namespace

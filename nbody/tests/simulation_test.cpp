@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -459,6 +463,148 @@ TEST_F(SimulationTest, NoScenarioStopsTheProgram) {
     });
     ASSERT_FALSE(stop) << stop->Message;
     c.Check();
+  }
+}
+
+// --- Whole runs, step by step: the step as written and the recorded trajectories ----------------
+
+// The step in its written form: for every body i, the pull of every other body j in turn,
+// through Distance, PullAcceleration and ApplyPull, on the positions at the start of the step.
+void WrittenGravityStep() {
+  for (std::int16_t i = 1; i <= BodyCount; ++i)
+    for (std::int16_t j = 1; j <= BodyCount; ++j)
+      if (j != i) ApplyPull(PullAcceleration(Distance(i, j), Bodies[i].Mass, Bodies[j].Mass), i, j);
+}
+
+// FNV-1a over the bits of every body's position and velocity.
+std::uint64_t Digest(std::uint64_t hash) {
+  for (int k = 1; k <= BodyCount; ++k)
+    for (const real* value : {&Bodies[k].PosX, &Bodies[k].PosY, &Bodies[k].VelX, &Bodies[k].VelY}) {
+      const double d = value->ToDouble();
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      for (int byte = 0; byte < 8; ++byte) hash = (hash ^ ((bits >> (8 * byte)) & 0xFF)) * 0x100000001b3;
+    }
+  return hash;
+}
+
+struct Scene {
+  double G;
+  std::vector<Placed> Bodies;
+};
+
+// A number from the whole range of a real, or a screen coordinate, or 0, from 64 random bits.
+// NOTE: made from the generator's raw output only, which the language fixes, so the scenes
+// are the same with every standard library.
+double WildNumber(std::uint64_t bits, bool coordinate) {
+  const int pick = static_cast<int>(bits % 10);
+  if (pick == 0) return 0;
+  const double sign = (bits >> 4) & 1 ? -1.0 : 1.0;
+  const double unit = static_cast<double>(bits >> 11) * 0x1p-53;  // [0, 1)
+  if (coordinate && pick < 6) return sign * 640 * unit;
+  return sign * std::ldexp(1 + unit, static_cast<int>((bits >> 5) % 253) - 127);
+}
+
+std::vector<Scene> WildScenes(int count) {
+  std::mt19937_64 random(2026);
+  std::vector<Scene> scenes;
+  for (int s = 0; s < count; ++s) {
+    Scene scene{WildNumber(random(), false), {}};
+    const int n = 2 + static_cast<int>(random() % 5);
+    for (int k = 0; k < n; ++k)
+      scene.Bodies.push_back({WildNumber(random(), true), WildNumber(random(), true),
+                              WildNumber(random(), false), WildNumber(random(), false),
+                              WildNumber(random(), false)});
+    if (s % 5 == 0) scene.Bodies[1] = scene.Bodies[0];                // two at one point
+    if (s % 7 == 0) scene.Bodies[1].PosX = scene.Bodies[0].PosX;      // one column
+    if (s % 11 == 0) scene.Bodies[1].PosY = scene.Bodies[0].PosY;     // one row
+    scenes.push_back(scene);
+  }
+  return scenes;
+}
+
+Scene ExampleScene() {
+  std::ifstream file("nbody/examples/three_bodies.scn", std::ios::binary);
+  std::vector<double> numbers;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) numbers.push_back(test::Parsed(line).ToDouble());
+  }
+  Scene scene{numbers.at(0), {}};
+  for (std::size_t k = 1; k + 5 < numbers.size() + 1; k += 6)
+    scene.Bodies.push_back(
+        {numbers[k], numbers[k + 1], numbers[k + 3], numbers[k + 4], numbers[k + 5]});
+  return scene;
+}
+
+Scene RingScene(int n) {
+  Scene scene{0.05, {}};
+  for (int k = 1; k <= n; ++k) {
+    const double radius = k % 2 == 0 ? 120 : 200;
+    const double angle = 2 * M_PI * k / n;
+    scene.Bodies.push_back({320 + radius * std::cos(angle), 240 + radius * std::sin(angle),
+                            -0.3 * std::sin(angle), 0.3 * std::cos(angle), 10});
+  }
+  return scene;
+}
+
+bool SameBits(const Body& a, const Body& b) {
+  return std::memcmp(&a, &b, sizeof(Body)) == 0;
+}
+
+// Runs a scene with the program's step and with the written one side by side, bit for bit equal
+// at every step, and returns the digest of the whole run.
+std::uint64_t RunBothWays(const Scene& scene, int steps) {
+  PlaceBodies(scene.G, scene.Bodies);
+  auto program = Bodies;
+  auto written = Bodies;
+  std::uint64_t digest = 0xcbf29ce484222325;
+  for (int step = 1; step <= steps; ++step) {
+    Bodies = written;
+    WrittenGravityStep();
+    MoveBodies();
+    written = Bodies;
+    Bodies = program;
+    GravityStep();
+    MoveBodies();
+    program = Bodies;
+    for (int k = 1; k <= BodyCount; ++k)
+      if (!SameBits(program[k], written[k])) {
+        ADD_FAILURE() << "body " << k << " differs from the written step at step " << step;
+        return 0;
+      }
+    digest = Digest(digest);
+  }
+  return digest;
+}
+
+// The program's step equals the written one at every step of long runs, and gives the same
+// trajectories as it always has: the example, 60 bodies, and scenes with numbers from the whole
+// range of a real, which go through every limit of the step.
+// NOTE: the digests were recorded from the step as it stood before its range guards were folded
+// into the real operations; the library's arctangent and cosine (glibc's) enter every pull.
+TEST_F(SimulationTest, TheStepKeepsItsTrajectoriesBitForBit) {
+  struct Case {
+    const char* What;
+    std::vector<Scene> Scenes;
+    int Steps;
+    std::uint64_t Digest;
+  };
+  const Case cases[] = {
+      {"the example's figure eight", {ExampleScene()}, 3000, 0x80b91b19c3d34cf5},
+      {"60 bodies on two rings", {RingScene(60)}, 150, 0x8e94a08a088e8d05},
+      {"400 scenes from the whole range", WildScenes(400), 40, 0xc961d8d690caf324},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::uint64_t digest = 0;
+    for (const Scene& scene : c.Scenes) {
+      std::uint64_t run = 0;
+      const auto stop = test::StopOf([&] { run = RunBothWays(scene, c.Steps); });
+      ASSERT_FALSE(stop) << stop->Message;
+      digest = digest * 31 + run;
+    }
+    EXPECT_EQ(digest, c.Digest) << std::hex << digest;
   }
 }
 

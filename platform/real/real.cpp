@@ -16,14 +16,18 @@ double OutOfRange(std::uint64_t roundedBits) {
   Overflow();
 }
 
+double TieToEven(double p) { return Checked(RoundBits(BitsOf(p))); }
+
 std::uint64_t RoundHalfwayBits(double p, double error) noexcept {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(p);
+  const std::uint64_t bits = BitsOf(p);
   if (error == 0.0) return RoundBits(bits);                       // an exact tie: to even
   if ((error > 0.0) == (p > 0.0)) return bits + kHalfDropped;     // beyond p: up in magnitude
   return bits & ~kDroppedBits;                                    // short of p: down in magnitude
 }
 
 double ResolveMidpoint(double p, double error) { return Checked(RoundHalfwayBits(p, error)); }
+
+double MidpointOfDifference(double s, double a, double b) { return MidpointOfSum(s, a, -b); }
 
 // s = a + b rounded; the error term of the sum is exact (two-sum).
 double MidpointOfSum(double s, double a, double b) {
@@ -55,3 +59,16 @@ double FromDouble(double value) {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+BoundedReal real::QuotientOutside(double q, double n, double d) {
+  constexpr double kBound = detail::kLargest * (1 - 0x1p-50);
+  if (!(std::fabs(n) < std::fabs(d) * kBound)) {
+    if (n == 0.0) return {real(), true};
+    return {Largest((n < 0.0) != (d < 0.0)), true};
+  }
+  return {Rounded<detail::MidpointOfQuotient>(q, n, d), false};
+}
+
+}  // namespace platform

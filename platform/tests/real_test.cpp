@@ -187,6 +187,84 @@ TEST(RealArithmetic, RoundsHalfwayDoubleResultsByTheExactValue) {
   }
 }
 
+// The Bounded operations round exactly as the operators do wherever these give a result:
+// random operands of the exact model's test, halfway cases, and the ends of the range.
+TEST(RealArithmetic, BoundedOperationsAreTheOperatorsWithinTheRange) {
+  std::mt19937_64 random(20261220);
+  const auto same = [](BoundedReal bounded, real expected) {
+    return !bounded.Beyond && bounded.Value.ToDouble() == expected.ToDouble();
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const real x(RandomReal(random, -128, 124)), y(RandomReal(random, -128, 124));
+    SCOPED_TRACE(testing::Message() << std::hexfloat << x.ToDouble() << ", " << y.ToDouble());
+    ASSERT_TRUE(same(BoundedSum(x, x), x + x));
+    ASSERT_TRUE(same(BoundedSum(x, y), x + y));
+    ASSERT_TRUE(same(BoundedDifference(x, y), x - y));
+    const int ex = std::ilogb(x.ToDouble()), ey = std::ilogb(y.ToDouble());
+    if (ex + ey < 125) {
+      ASSERT_TRUE(same(BoundedProduct(x, y), x * y));
+    }
+    if (ex - ey < 125) {
+      ASSERT_TRUE(same(BoundedQuotient(x, y), x / y));
+    }
+  }
+  struct Case {
+    double A, B;
+  };
+  const Case halfway[] = {{0x1.b46e41505ap+0, 0x1.4eeb000186p-24},
+                          {1.0, 0x1p-40},
+                          {0x1.78eba28808p+0, 0x1.e1bf053adcp-13},
+                          {1.0 + 0x1p-39, 1.5},
+                          {0x1.93eec07142p+0, 0x1.0445f515aap-27},
+                          {0x1p-127, -0x1.8p-128},  // down to the smallest real
+                          {0x1p-100, 0x1p-29}};      // a product below the smallest real
+  for (const Case& c : halfway) {
+    const real a(c.A), b(c.B);
+    SCOPED_TRACE(c.A);
+    EXPECT_TRUE(same(BoundedSum(a, b), a + b));
+    EXPECT_TRUE(same(BoundedDifference(a, b), a - b));
+    EXPECT_TRUE(same(BoundedProduct(a, b), a * b));
+    EXPECT_TRUE(same(BoundedQuotient(a, b), a / b));
+  }
+}
+
+// Where the operator would stop, the Bounded operation gives the largest real of the result's
+// sign and says it went beyond; at the largest real itself too. A quotient by 0 is beyond, 0 / 0
+// is 0, and a quotient within 2^-50 of the largest real counts as beyond.
+TEST(RealArithmetic, BoundedOperationsGiveTheLargestRealBeyondTheRange) {
+  const real largest(kLargest);
+  struct Case {
+    const char* What;
+    BoundedReal Result;
+    double Expected;
+    bool Beyond;
+  };
+  const Case cases[] = {
+      {"sum", BoundedSum(largest, largest), kLargest, true},
+      {"sum at the largest real", BoundedSum(largest, real(0)), kLargest, true},
+      {"sum rounding up past it", BoundedSum(largest, real(0x1p86)), kLargest, true},
+      {"sum just below it", BoundedSum(largest, real(-0x1p87)), kLargest - 0x1p87, false},
+      {"negative sum", BoundedSum(-largest, real(-1e38)), -kLargest, true},
+      {"difference", BoundedDifference(real(1.5e38), real(-1.5e38)), kLargest, true},
+      {"negative difference", BoundedDifference(-largest, largest), -kLargest, true},
+      {"product", BoundedProduct(real(1e20), real(-1e20)), -kLargest, true},
+      {"product of the largest and one", BoundedProduct(largest, real(1)), kLargest, true},
+      {"product below the smallest real", BoundedProduct(real(1e-20), real(1e-20)), 0, false},
+      {"quotient", BoundedQuotient(real(1e30), real(1e-30)), kLargest, true},
+      {"negative quotient", BoundedQuotient(real(1e30), real(-1e-30)), -kLargest, true},
+      {"by zero", BoundedQuotient(real(5), real(0)), kLargest, true},
+      {"negative by zero", BoundedQuotient(real(-5), real(0)), -kLargest, true},
+      {"zero by zero", BoundedQuotient(real(0), real(0)), 0, true},
+      {"within the margin", BoundedQuotient(largest, real(1)), kLargest, true},
+      {"below the margin", BoundedQuotient(largest, real(2)), kLargest / 2, false},
+      {"quotient below the smallest real", BoundedQuotient(real(1e-30), real(1e30)), 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.Result.Value.ToDouble(), c.Expected) << c.What;
+    EXPECT_EQ(c.Result.Beyond, c.Beyond) << c.What;
+  }
+}
+
 TEST(RealArithmetic, ConstructionRoundsToNearestReal) {
   struct Case {
     double Input, Expected;
