@@ -143,6 +143,26 @@ TEST_F(GraphicsText, DegreeAndSuperscriptTwoAreSmallRaisedGlyphs) {
   }
 }
 
+// Every printable glyph of a stroked font lies within its own advance, so the next character
+// starts after it, never over it (the source font gives one glyph, Triplex "J", no width).
+TEST_F(GraphicsText, EveryStrokedGlyphFitsItsAdvance) {
+  Open(VGAHi);
+  std::string printable;
+  for (int code = 33; code <= 126; ++code) printable += static_cast<char>(code);
+  printable += "\xF8\xFD";
+  for (std::uint16_t font : {TriplexFont, SmallFont, SansSerifFont, GothicFont})
+    for (std::uint16_t size : {1, 4})
+      for (char code : printable) {
+        const std::string glyph(1, code);
+        SCOPED_TRACE("font " + std::to_string(font) + " size " + std::to_string(size) + " '" +
+                     glyph + "'");
+        const Box drawn = Drawn(font, size, 100, 100, glyph);
+        ASSERT_FALSE(drawn.Empty());
+        EXPECT_GE(drawn.Left, 100);
+        EXPECT_LE(drawn.Right, 100 + TextWidth(glyph));
+      }
+}
+
 TEST_F(GraphicsText, CharactersWithoutAStrokedGlyphDrawAndAdvanceNothing) {
   Open(VGAHi);
   for (std::uint16_t font : {TriplexFont, SmallFont, SansSerifFont, GothicFont}) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/graphics/image_format.h"
 
@@ -13,6 +14,37 @@ namespace fontconverter {
 namespace {
 
 namespace fmt = platform::imageformat;
+
+// The gap most glyphs of the font leave between their strokes and their extents, on either side.
+int UsualSideBearing(const std::vector<StrokeGlyph>& glyphs) {
+  std::vector<int> gaps;
+  for (const StrokeGlyph& glyph : glyphs) {
+    int left = 1000, right = -1000;
+    for (const StrokePoint& p : glyph.Points)
+      if (!p.PenUp) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+      }
+    if (right < left || left < glyph.Left || right > glyph.Right) continue;
+    gaps.push_back(left - glyph.Left);
+    gaps.push_back(glyph.Right - right);
+  }
+  if (gaps.empty()) return 0;
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  return gaps[gaps.size() / 2];
+}
+
+// A glyph whose strokes pass beyond its extents (a damaged record: Triplex "J" has a left and
+// right extent both of -8, so no advance) gets extents that hold its strokes with the font's
+// usual gap on each side; the next character then starts after it instead of over it.
+StrokeGlyph WithRoomForItsStrokes(StrokeGlyph glyph, int sideBearing) {
+  for (const StrokePoint& p : glyph.Points) {
+    if (p.PenUp) continue;
+    if (p.X < glyph.Left) glyph.Left = std::min(glyph.Left, p.X - sideBearing);
+    if (p.X > glyph.Right) glyph.Right = std::max(glyph.Right, p.X + sideBearing);
+  }
+  return glyph;
+}
 
 // Doubles a Hershey glyph into half units.
 StrokeGlyph InHalfUnits(const StrokeGlyph& glyph) {
@@ -53,7 +85,9 @@ std::uint8_t AsByte(int value) {
 std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& hershey,
                                                 int fontNumber, StrokeScale scale) {
   std::array<std::optional<StrokeGlyph>, fmt::GlyphCount> glyphs;
-  for (int code = 32; code <= 126; ++code) glyphs[code] = InHalfUnits(hershey[code - 32]);
+  const int sideBearing = UsualSideBearing(hershey);
+  for (int code = 32; code <= 126; ++code)
+    glyphs[code] = InHalfUnits(WithRoomForItsStrokes(hershey[code - 32], sideBearing));
 
   // Metrics from the capitals and from every glyph.
   int capTop = 1000, baseline = -1000, top = 1000, bottom = -1000;
