@@ -1,6 +1,9 @@
 // The animated flight: on every pass the wall clock gives the time since launch, the projectile's
 // position at that time is plotted as one white pixel, and a status line shows t, x and y, until
 // the flight time has passed.
+#include <cmath>
+#include <limits>
+
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -36,6 +39,23 @@ std::int64_t HundredthsBetween(std::int32_t earlier, std::int32_t later) {
   return step;
 }
 
+// The flight length in hundredths of a second, TimeOfFlight x 100 rounded. A flight the clock's
+// 32-bit count cannot hold (2^31 hundredths or more, some 248 days) lasts the longest it can
+// count; one as long the other way, the shortest (it ends after one pass, as every flight of
+// negative length does).
+std::int32_t FlightHundredths(real velocity, real angle) {
+  constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t Shortest = std::numeric_limits<std::int32_t>::min();
+  const real seconds = (2 * velocity * SinDeg(angle)) / LaunchParameters.Gravity;
+  // NOTE: the product is taken only where it stays far inside the range of a real, and rounded
+  // only where Round can (below 2^31 - 0.5 in magnitude), so neither can stop the program.
+  if (platform::Abs(seconds) < real(1e30)) {
+    const real hundredths = seconds * 100;
+    if (std::fabs(hundredths.ToDouble()) < 2147483647.5) return platform::Round(hundredths);
+  }
+  return seconds < real(0) ? Shortest : Longest;
+}
+
 }  // namespace
 
 void ReadClock() {
@@ -53,8 +73,7 @@ void ViewProjectile(real velocity, real angle) {
 
   const real vx = CosDeg(angle) * velocity;
   const real vy = SinDeg(angle) * velocity;
-  const std::int32_t flightHundredths =
-      platform::Round(((2 * velocity * SinDeg(angle)) / LaunchParameters.Gravity) * 100);
+  const std::int32_t flightHundredths = FlightHundredths(velocity, angle);
 
   ReadClock();
   // NOTE: the time since launch is summed from reading to reading rather than taken as the

@@ -111,8 +111,8 @@ bool FlightFormulasHold() {
     const real flightTime = TimeOfFlight();
     const real vx = HorizontalVelocity();
     const real vy = VerticalVelocity();
-    // The animation's flight length in hundredths, as it rounds it.
-    platform::Round(flightTime * 100);
+    // NOTE: the animation's flight length in hundredths is not among them: a flight longer than
+    // its clock can count lasts as long as it can count (FlightHundredths).
     // The table's last row lies at or before the landing; x grows with t, and both terms of y
     // keep their signs up to the landing, so the landing bounds every row.
     PositionX(vx, flightTime);

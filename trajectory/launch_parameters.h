@@ -67,9 +67,8 @@ real PositionY(real vy, real t);
 std::string FormatReal(real value);
 std::string LengthUnitLabel();
 
-// True when every formula that a screen evaluates with the current settings gives a real:
-// the main screen's values, the animation's flight length in hundredths and the time table's
-// position at the landing time. Changes nothing.
+// True when every formula that would stop the program with the current settings gives a real:
+// the main screen's values and the time table's position at the landing time. Changes nothing.
 bool FlightFormulasHold();
 
 }  // namespace trajectory

@@ -139,6 +139,39 @@ TEST_F(AnimationTest, ShortAndNegativeFlights) {
   }
 }
 
+// A flight longer than the clock's 32-bit count of hundredths lasts the longest it can count,
+// 2^31 - 1 hundredths; a shorter one its own length. The clock moves on by 80000 seconds at each
+// reading, so a pass ends once the readings have summed beyond the flight's hundredths.
+TEST_F(AnimationTest, AFlightLongerThanTheClockCountsLastsTheLongestItCounts) {
+  constexpr std::int64_t Step = 8'000'000;
+  const auto passesFor = [](std::int64_t hundredths) { return hundredths / Step + 1; };
+  struct Case {
+    double Velocity, Gravity;
+    std::int64_t Passes;
+  };
+  const Case cases[] = {
+      {1e10, 9.8, passesFor(2147483647)},
+      {2e8, 9.8, passesFor(2147483647)},
+      {50, 1e-6, passesFor(2147483647)},
+      {1e8, 9.8, passesFor(1443075064)},  // 14430750.6... seconds: counted as they are
+      {-1e10, 9.8, 1},                    // negative and beyond: one pass, as any negative one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Velocity << " " << c.Gravity);
+    SetStartValues();
+    LaunchParameters.Velocity = c.Velocity;
+    LaunchParameters.Gravity = c.Gravity;
+    std::int64_t readings = 0;
+    platform::testing::SetPollHook([&] {
+      platform::testing::AdvanceClock(Step);
+      if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+    });
+    EXPECT_NO_THROW(ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle));
+    platform::testing::SetPollHook(nullptr);
+    EXPECT_EQ(readings, 1 + c.Passes);
+  }
+}
+
 TEST_F(AnimationTest, PointsOffTheRealScreenAreNotPlottedAndNeverStop) {
   struct Case {
     double MaxX, MaxY, Velocity;

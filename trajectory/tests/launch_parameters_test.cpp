@@ -113,7 +113,7 @@ TEST_F(LaunchParametersTest, GravityZeroStopsTheRangeWithDivisionByZero) {
   }
 }
 
-TEST_F(LaunchParametersTest, FlightFormulasHoldOnlyForRepresentableFlights) {
+TEST_F(LaunchParametersTest, FlightFormulasHoldWhereNoScreenWouldStop) {
   struct Case {
     double Velocity, Angle, Gravity, Mass;
     bool Hold;
@@ -126,7 +126,11 @@ TEST_F(LaunchParametersTest, FlightFormulasHoldOnlyForRepresentableFlights) {
       {1e19, 0, 9.8, 1e10, false},  // the kinetic energy is beyond a real
       {50, 1e38, 9.8, 1, false},  // the angle in radians is beyond a real
       {2e5, 45, 9.8, 1, true},    // positions beyond 32 bits are still reals
-      {2e8, 45, 9.8, 1, false},   // the flight length in hundredths is beyond 32 bits
+      {2e8, 45, 9.8, 1, true},    // a flight longer than the clock counts still stands
+      {1e10, 45, 9.8, 1, true},
+      {50, 45, 1e-6, 1, true},
+      {1e19, 45, 9.8, 1, true},     // the table's landing position is still a real
+      {1.2e19, 45, 1e-30, 1, false},  // the range is not
       {50, 45, 1e-37, 1, false},  // the range is beyond a real
   };
   for (const Case& c : cases) {

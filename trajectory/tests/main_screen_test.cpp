@@ -96,6 +96,30 @@ TEST_F(MainScreenTest, StoresTheDerivedValues) {
   EXPECT_TRUE(BoxShows({100, 250, 150, 25, 105, "14.14"}, 4));
 }
 
+// A velocity of 10^10, typed into its dialog, stands, and the main screen shows it and the
+// flight it gives in full, each value running on past its box's edge.
+TEST_F(MainScreenTest, AVelocityOfTenToTheTenShowsWithItsFlight) {
+  platform::SetColor(1);
+  test::KeyScript script({"10000000000\r"});
+  AskVelocity();
+  script.Release();
+  EXPECT_EQ(script.Waits().size(), 1u) << "asked once";
+  ASSERT_EQ(LaunchParameters.Velocity, real(1e10));
+  DrawMainScreen();
+  EXPECT_EQ(FormatReal(LaunchParameters.Range), "10204081632646791168.00");
+  EXPECT_EQ(FormatReal(TimeOfFlight()), "1443075063.65");
+  const BoxText shown[] = {{100, 50, 150, 25, 105, "10000000000.00"},
+                           {100, 170, 150, 25, 105, "10204081632646791168.00"},
+                           {435, 50, 100, 25, 440, "1443075063.65"}};
+  for (const BoxText& box : shown) {
+    SCOPED_TRACE(box.Text);
+    DrawMainScreen();
+    EXPECT_TRUE(BoxShows(box, 4));
+  }
+  platform::SetTextStyle(platform::TriplexFont, platform::HorizDir, 1);
+  EXPECT_GT(105 + platform::TextWidth("10204081632646791168.00"), 250) << "past the box's edge";
+}
+
 TEST_F(MainScreenTest, BoxFillsAndTitle) {
   DrawMainScreen();
   const Picture screen = Picture::Screen();
