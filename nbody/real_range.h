@@ -4,7 +4,7 @@
 //
 // NOTE: the operations are the real type's Bounded ones, which round once and test the range
 // once; where the step needs to know that a result went beyond (to take another way to it),
-// it reads their Beyond instead of testing again.
+// it reads the flag they set instead of testing again.
 #pragma once
 
 #include <cmath>
@@ -24,10 +24,10 @@ inline real NearestRealOrLimit(double value) {
   return real(value < 0 ? -LargestRealValue : LargestRealValue);
 }
 
-inline real SumOrLimit(real a, real b) { return platform::BoundedSum(a, b).Value; }
-inline real DifferenceOrLimit(real a, real b) { return platform::BoundedDifference(a, b).Value; }
+inline real SumOrLimit(real a, real b) { return platform::BoundedSum(a, b); }
+inline real DifferenceOrLimit(real a, real b) { return platform::BoundedDifference(a, b); }
 
 // n / d; a quotient beyond the range, or of a nonzero n by zero, counts as its limit; 0 / 0 as 0.
-inline real QuotientOrLimit(real n, real d) { return platform::BoundedQuotient(n, d).Value; }
+inline real QuotientOrLimit(real n, real d) { return platform::BoundedQuotient(n, d); }
 
 }  // namespace nbody

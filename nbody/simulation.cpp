@@ -43,11 +43,12 @@ Separation SeparationOf(const Body& body, const Body& other) {
 }
 
 real Length(Separation s) {
-  const platform::BoundedReal squareX = platform::BoundedProduct(s.Dx, s.Dx);
-  const platform::BoundedReal squareY = platform::BoundedProduct(s.Dy, s.Dy);
-  const platform::BoundedReal sum = platform::BoundedSum(squareX.Value, squareY.Value);
-  if (!squareX.Beyond && !squareY.Beyond && !sum.Beyond) [[likely]]
-    return platform::Sqrt(sum.Value);
+  bool beyond = false;
+  const real squareX = platform::BoundedProduct(s.Dx, s.Dx, beyond);
+  const real squareY = platform::BoundedProduct(s.Dy, s.Dy, beyond);
+  const real sum = platform::BoundedSum(squareX, squareY, beyond);
+  if (!beyond) [[likely]]
+    return platform::Sqrt(sum);
   // NOTE: bodies more than about 1.3e19 pixels apart; the distance itself still fits a real
   // unless the positions themselves are at the ends of the range.
   return NearestRealOrLimit(std::hypot(s.Dx.ToDouble(), s.Dy.ToDouble()));
@@ -69,8 +70,9 @@ struct DistanceSquare {
 };
 
 DistanceSquare SquareOf(real r) {
-  const platform::BoundedReal square = platform::BoundedProduct(r, r);
-  return {r, square.Value, !square.Beyond};
+  bool beyond = false;
+  const real square = platform::BoundedProduct(r, r, beyond);
+  return {r, square, !beyond};
 }
 
 // A body's mass and G times it, when within the range of a real.
@@ -81,8 +83,9 @@ struct Gravity {
 };
 
 Gravity GravityOf(real mass) {
-  const platform::BoundedReal gm = platform::BoundedProduct(G, mass);
-  return {mass, gm.Value, !gm.Beyond};
+  bool beyond = false;
+  const real gm = platform::BoundedProduct(G, mass, beyond);
+  return {mass, gm, !beyond};
 }
 
 // PullAcceleration on r * r and the masses' pieces computed beforehand.
@@ -90,20 +93,19 @@ real Acceleration(const DistanceSquare& r, const Gravity& i, const Gravity& j) {
   if (r.Within) {
     const real rSquared = r.Square;
     if (rSquared == real(0)) return real(0);
+    bool beyond = false;
     if (i.Mass == real(0)) {
       if (j.Within) {
-        const platform::BoundedReal pull = platform::BoundedQuotient(j.Gm, rSquared);
-        if (!pull.Beyond) return pull.Value;
+        const real pull = platform::BoundedQuotient(j.Gm, rSquared, beyond);
+        if (!beyond) return pull;
       }
     } else if (i.Within) {
-      const platform::BoundedReal product = platform::BoundedProduct(i.Gm, j.Mass);
-      if (!product.Beyond) {
-        const platform::BoundedReal force = platform::BoundedQuotient(product.Value, rSquared);
-        if (!force.Beyond) {
-          const platform::BoundedReal a = platform::BoundedQuotient(force.Value, i.Mass);
-          if (!a.Beyond) return a.Value;
-        }
-      }
+      // NOTE: each piece is computed even after one before it went beyond (never stopping),
+      // so that one test after the three decides.
+      const real product = platform::BoundedProduct(i.Gm, j.Mass, beyond);
+      const real force = platform::BoundedQuotient(product, rSquared, beyond);
+      const real a = platform::BoundedQuotient(force, i.Mass, beyond);
+      if (!beyond) return a;
     }
   }
   // NOTE: a force or one of its factors beyond the range of a real, as huge masses or huge

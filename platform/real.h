@@ -11,8 +11,8 @@
 // with the exact error term of the operation.
 //
 // Besides the operators, which stop the program beyond the range, the Bounded operations give
-// the largest real of the result's sign there instead, and say so: for a simulation that must
-// keep running whatever its numbers do.
+// the largest real of the result's sign there instead, and can say so: for a simulation that
+// must keep running whatever its numbers do.
 #pragma once
 
 #include <bit>
@@ -174,8 +174,6 @@ double FromInteger(Integer value) noexcept {
 
 }  // namespace detail
 
-struct BoundedReal;
-
 class real {
  public:
   constexpr real() noexcept = default;
@@ -207,10 +205,14 @@ class real {
   friend real Abs(real x) noexcept;
   friend real Pi();
 
-  friend BoundedReal BoundedSum(real a, real b);
-  friend BoundedReal BoundedDifference(real a, real b);
-  friend BoundedReal BoundedProduct(real a, real b);
-  friend BoundedReal BoundedQuotient(real n, real d);
+  friend real BoundedSum(real a, real b, bool& beyond);
+  friend real BoundedDifference(real a, real b, bool& beyond);
+  friend real BoundedProduct(real a, real b, bool& beyond);
+  friend real BoundedQuotient(real n, real d, bool& beyond);
+  friend real BoundedSum(real a, real b);
+  friend real BoundedDifference(real a, real b);
+  friend real BoundedProduct(real a, real b);
+  friend real BoundedQuotient(real n, real d);
 
  private:
   struct Exact {};
@@ -244,25 +246,22 @@ class real {
 
   // Rounded for a result that must not stop the program: p at or beyond the largest real in
   // magnitude gives the largest real of p's sign, reported as beyond.
+  // NOTE: `beyond` is only ever set, on the slow way, so a caller can test it once after several
+  // operations and the fast way never touches it.
+  // NOTE: beyond may be null, for a caller that needs only the value.
   template <auto Midpoint, typename... Operands>
-  [[gnu::always_inline]] static BoundedReal RoundedOrLimit(double p, Operands... operands);
+  [[gnu::always_inline]] static real RoundedOrLimit(double p, bool* beyond, Operands... operands);
   template <auto Midpoint, typename... Operands>
-  [[gnu::cold, gnu::noinline]] static BoundedReal OutsideOrLimit(double p, Operands... operands);
-  [[gnu::cold]] static BoundedReal QuotientOutside(double q, double n, double d);
+  [[gnu::cold, gnu::noinline]] static real OutsideOrLimit(double p, bool* beyond,
+                                                         Operands... operands);
+  [[gnu::cold]] static real QuotientOutside(double q, double n, double d, bool* beyond);
+  [[gnu::always_inline]] static real QuotientOrLimit(real n, real d, bool* beyond);
 
   static real Largest(bool negative) noexcept {
     return real(Exact{}, negative ? -detail::kLargest : detail::kLargest);
   }
 
   double value_ = 0.0;
-};
-
-// The result of a Bounded operation: the real the operator gives, or, where the operator would
-// stop the program because the result lies beyond the range, the largest real of the result's
-// sign, with Beyond set. Below the smallest real the result is 0, as with the operators.
-struct BoundedReal {
-  real Value;
-  bool Beyond = false;
 };
 
 namespace detail {
@@ -283,21 +282,24 @@ inline bool SurelyWithin(HalfUnitUp up) noexcept {
 }  // namespace detail
 
 template <auto Midpoint, typename... Operands>
-inline BoundedReal real::RoundedOrLimit(double p, Operands... operands) {
+inline real real::RoundedOrLimit(double p, bool* beyond, Operands... operands) {
   const detail::HalfUnitUp up = detail::AddHalfUnit(p);
   if (detail::SurelyWithin(up)) [[likely]]
-    return {real(Exact{}, up.Cut), false};
-  return OutsideOrLimit<Midpoint>(p, operands...);
+    return real(Exact{}, up.Cut);
+  return OutsideOrLimit<Midpoint>(p, beyond, operands...);
 }
 
 template <auto Midpoint, typename... Operands>
-BoundedReal real::OutsideOrLimit(double p, Operands... operands) {
-  if (!(std::fabs(p) < detail::kLargest)) return {Largest(p < 0), true};
+real real::OutsideOrLimit(double p, bool* beyond, Operands... operands) {
+  if (!(std::fabs(p) < detail::kLargest)) {
+    if (beyond != nullptr) *beyond = true;
+    return Largest(p < 0);
+  }
   // Halfway between two reals, or below the smallest real (0, or the smallest real itself when
   // p rounds up to it), or just below the largest: never beyond the largest.
   const std::uint64_t up = detail::BitsOf(p) + detail::kHalfDropped;
-  if ((up & detail::kDroppedBits) == 0) return {real(Exact{}, Midpoint(p, operands...)), false};
-  return {real(Exact{}, detail::Checked(up & ~detail::kDroppedBits)), false};
+  if ((up & detail::kDroppedBits) == 0) return real(Exact{}, Midpoint(p, operands...));
+  return real(Exact{}, detail::Checked(up & ~detail::kDroppedBits));
 }
 
 inline real operator+(real a, real b) {
@@ -335,19 +337,23 @@ inline real Sqrt(real x) {  // 207 for x < 0
   return real::RoundedWithinRange<detail::MidpointOfRoot>(s, x.value_);
 }
 
-inline BoundedReal BoundedSum(real a, real b) {
+// The Bounded operations: the real the operator gives, or, where the result in double reaches
+// the largest real or beyond (where the operator would stop, or stands at the very end of the
+// range), the largest real of the result's sign, setting `beyond`; they never clear it. Below
+// the smallest real the result is 0, as with the operators.
+inline real BoundedSum(real a, real b, bool& beyond) {
   const double s = a.value_ + b.value_;
-  return real::RoundedOrLimit<detail::MidpointOfSum>(s, a.value_, b.value_);
+  return real::RoundedOrLimit<detail::MidpointOfSum>(s, &beyond, a.value_, b.value_);
 }
 
-inline BoundedReal BoundedDifference(real a, real b) {
+inline real BoundedDifference(real a, real b, bool& beyond) {
   const double s = a.value_ - b.value_;
-  return real::RoundedOrLimit<detail::MidpointOfDifference>(s, a.value_, b.value_);
+  return real::RoundedOrLimit<detail::MidpointOfDifference>(s, &beyond, a.value_, b.value_);
 }
 
-inline BoundedReal BoundedProduct(real a, real b) {
+inline real BoundedProduct(real a, real b, bool& beyond) {
   const double p = a.value_ * b.value_;
-  return real::RoundedOrLimit<detail::MidpointOfProduct>(p, a.value_, b.value_);
+  return real::RoundedOrLimit<detail::MidpointOfProduct>(p, &beyond, a.value_, b.value_);
 }
 
 // n / d for any d, 0 included: a nonzero n by 0 is beyond, and 0 / 0 gives 0, also beyond.
@@ -355,13 +361,35 @@ inline BoundedReal BoundedProduct(real a, real b) {
 // the rounding of that product, so a quotient within it of the largest real counts as beyond
 // (its value is the largest real all the same). A quotient that SurelyWithin passes lies far
 // below it, so the test of the operands is needed only on the slow way.
-inline BoundedReal BoundedQuotient(real n, real d) {
+inline real BoundedQuotient(real n, real d, bool& beyond) {
+  return real::QuotientOrLimit(n, d, &beyond);
+}
+
+inline real real::QuotientOrLimit(real n, real d, bool* beyond) {
   const double q = n.value_ / d.value_;
   const detail::HalfUnitUp up = detail::AddHalfUnit(q);
   if (detail::SurelyWithin(up)) [[likely]]
-    return {real(real::Exact{}, up.Cut), false};
-  return real::QuotientOutside(q, n.value_, d.value_);
+    return real(Exact{}, up.Cut);
+  return QuotientOutside(q, n.value_, d.value_, beyond);
 }
+
+// The same, for a caller that needs only the value.
+inline real BoundedSum(real a, real b) {
+  const double s = a.value_ + b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfSum>(s, nullptr, a.value_, b.value_);
+}
+
+inline real BoundedDifference(real a, real b) {
+  const double s = a.value_ - b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfDifference>(s, nullptr, a.value_, b.value_);
+}
+
+inline real BoundedProduct(real a, real b) {
+  const double p = a.value_ * b.value_;
+  return real::RoundedOrLimit<detail::MidpointOfProduct>(p, nullptr, a.value_, b.value_);
+}
+
+inline real BoundedQuotient(real n, real d) { return real::QuotientOrLimit(n, d, nullptr); }
 
 // Sine, cosine and arctangent in radians: the library's double result rounded to a real.
 inline real Sin(real x) { return real(real::Exact{}, detail::RoundToReal(std::sin(x.value_))); }

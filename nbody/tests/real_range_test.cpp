@@ -28,8 +28,10 @@ TEST(RealRangeTest, ResultsWithinTheRangeAreTheRealOperationsThemselves) {
     EXPECT_EQ(SumOrLimit(a, b), a + b);
     EXPECT_EQ(DifferenceOrLimit(a, b), a - b);
     EXPECT_EQ(QuotientOrLimit(a, b), a / b);
-    EXPECT_FALSE(platform::BoundedProduct(a, b).Beyond);
-    EXPECT_FALSE(platform::BoundedQuotient(a, b).Beyond);
+    bool beyond = false;
+    EXPECT_EQ(platform::BoundedProduct(a, b, beyond), a * b);
+    EXPECT_EQ(platform::BoundedQuotient(a, b, beyond), a / b);
+    EXPECT_FALSE(beyond);
     EXPECT_EQ(NearestRealOrLimit(c.A * c.B), real(c.A * c.B));
   }
 }
@@ -56,15 +58,29 @@ TEST(RealRangeTest, ResultsBeyondTheRangeCountAsTheirLimit) {
       {"double below the smallest real", NearestRealOrLimit(1e-300), real(0)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Result, c.Expected) << c.What;
-  EXPECT_TRUE(platform::BoundedProduct(real(1e20), real(1e20)).Beyond);
-  EXPECT_TRUE(platform::BoundedProduct(real(-1e20), real(1e20)).Beyond);
-  EXPECT_TRUE(platform::BoundedProduct(Largest, real(1.0000001)).Beyond);
-  EXPECT_TRUE(platform::BoundedQuotient(real(1e20), real(1e-20)).Beyond);
-  EXPECT_TRUE(platform::BoundedQuotient(real(-1e20), real(1e-20)).Beyond);
-  EXPECT_TRUE(platform::BoundedQuotient(real(1), real(0)).Beyond);
-  EXPECT_TRUE(platform::BoundedQuotient(real(0), real(0)).Beyond);
-  EXPECT_FALSE(platform::BoundedQuotient(real(0), real(1e-38)).Beyond);
-  EXPECT_FALSE(platform::BoundedQuotient(real(1e38), real(1)).Beyond);
+  struct Flagged {
+    const char* What;
+    real (*Operation)(real, real, bool&);
+    double A, B;
+    bool Beyond;
+  };
+  const Flagged flagged[] = {
+      {"product", platform::BoundedProduct, 1e20, 1e20, true},
+      {"negative product", platform::BoundedProduct, -1e20, 1e20, true},
+      {"product past the largest real", platform::BoundedProduct, LargestRealValue, 1.0000001,
+       true},
+      {"quotient", platform::BoundedQuotient, 1e20, 1e-20, true},
+      {"negative quotient", platform::BoundedQuotient, -1e20, 1e-20, true},
+      {"by zero", platform::BoundedQuotient, 1, 0, true},
+      {"zero by zero", platform::BoundedQuotient, 0, 0, true},
+      {"zero by the smallest", platform::BoundedQuotient, 0, 1e-38, false},
+      {"large by one", platform::BoundedQuotient, 1e38, 1, false},
+  };
+  for (const Flagged& f : flagged) {
+    bool beyond = false;
+    f.Operation(real(f.A), real(f.B), beyond);
+    EXPECT_EQ(beyond, f.Beyond) << f.What;
+  }
 }
 
 }  // namespace

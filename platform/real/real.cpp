@@ -62,13 +62,13 @@ double FromDouble(double value) {
 
 namespace platform {
 
-BoundedReal real::QuotientOutside(double q, double n, double d) {
+real real::QuotientOutside(double q, double n, double d, bool* beyond) {
   constexpr double kBound = detail::kLargest * (1 - 0x1p-50);
   if (!(std::fabs(n) < std::fabs(d) * kBound)) {
-    if (n == 0.0) return {real(), true};
-    return {Largest((n < 0.0) != (d < 0.0)), true};
+    if (beyond != nullptr) *beyond = true;
+    return n == 0.0 ? real() : Largest((n < 0.0) != (d < 0.0));
   }
-  return {Rounded<detail::MidpointOfQuotient>(q, n, d), false};
+  return Rounded<detail::MidpointOfQuotient>(q, n, d);
 }
 
 }  // namespace platform

@@ -187,25 +187,41 @@ TEST(RealArithmetic, RoundsHalfwayDoubleResultsByTheExactValue) {
   }
 }
 
+// A Bounded operation's result with the flag it set, from a flag clear before it.
+struct BoundedResult {
+  real Value;
+  bool Beyond = false;
+};
+template <real (*Operation)(real, real, bool&)>
+BoundedResult Run(real a, real b) {
+  BoundedResult result;
+  result.Value = Operation(a, b, result.Beyond);
+  return result;
+}
+const auto Sum = Run<BoundedSum>;
+const auto Difference = Run<BoundedDifference>;
+const auto Product = Run<BoundedProduct>;
+const auto Quotient = Run<BoundedQuotient>;
+
 // The Bounded operations round exactly as the operators do wherever these give a result:
 // random operands of the exact model's test, halfway cases, and the ends of the range.
 TEST(RealArithmetic, BoundedOperationsAreTheOperatorsWithinTheRange) {
   std::mt19937_64 random(20261220);
-  const auto same = [](BoundedReal bounded, real expected) {
+  const auto same = [](BoundedResult bounded, real expected) {
     return !bounded.Beyond && bounded.Value.ToDouble() == expected.ToDouble();
   };
   for (int i = 0; i < 100000; ++i) {
     const real x(RandomReal(random, -128, 124)), y(RandomReal(random, -128, 124));
     SCOPED_TRACE(testing::Message() << std::hexfloat << x.ToDouble() << ", " << y.ToDouble());
-    ASSERT_TRUE(same(BoundedSum(x, x), x + x));
-    ASSERT_TRUE(same(BoundedSum(x, y), x + y));
-    ASSERT_TRUE(same(BoundedDifference(x, y), x - y));
+    ASSERT_TRUE(same(Sum(x, x), x + x));
+    ASSERT_TRUE(same(Sum(x, y), x + y));
+    ASSERT_TRUE(same(Difference(x, y), x - y));
     const int ex = std::ilogb(x.ToDouble()), ey = std::ilogb(y.ToDouble());
     if (ex + ey < 125) {
-      ASSERT_TRUE(same(BoundedProduct(x, y), x * y));
+      ASSERT_TRUE(same(Product(x, y), x * y));
     }
     if (ex - ey < 125) {
-      ASSERT_TRUE(same(BoundedQuotient(x, y), x / y));
+      ASSERT_TRUE(same(Quotient(x, y), x / y));
     }
   }
   struct Case {
@@ -221,10 +237,10 @@ TEST(RealArithmetic, BoundedOperationsAreTheOperatorsWithinTheRange) {
   for (const Case& c : halfway) {
     const real a(c.A), b(c.B);
     SCOPED_TRACE(c.A);
-    EXPECT_TRUE(same(BoundedSum(a, b), a + b));
-    EXPECT_TRUE(same(BoundedDifference(a, b), a - b));
-    EXPECT_TRUE(same(BoundedProduct(a, b), a * b));
-    EXPECT_TRUE(same(BoundedQuotient(a, b), a / b));
+    EXPECT_TRUE(same(Sum(a, b), a + b));
+    EXPECT_TRUE(same(Difference(a, b), a - b));
+    EXPECT_TRUE(same(Product(a, b), a * b));
+    EXPECT_TRUE(same(Quotient(a, b), a / b));
   }
 }
 
@@ -235,29 +251,29 @@ TEST(RealArithmetic, BoundedOperationsGiveTheLargestRealBeyondTheRange) {
   const real largest(kLargest);
   struct Case {
     const char* What;
-    BoundedReal Result;
+    BoundedResult Result;
     double Expected;
     bool Beyond;
   };
   const Case cases[] = {
-      {"sum", BoundedSum(largest, largest), kLargest, true},
-      {"sum at the largest real", BoundedSum(largest, real(0)), kLargest, true},
-      {"sum rounding up past it", BoundedSum(largest, real(0x1p86)), kLargest, true},
-      {"sum just below it", BoundedSum(largest, real(-0x1p87)), kLargest - 0x1p87, false},
-      {"negative sum", BoundedSum(-largest, real(-1e38)), -kLargest, true},
-      {"difference", BoundedDifference(real(1.5e38), real(-1.5e38)), kLargest, true},
-      {"negative difference", BoundedDifference(-largest, largest), -kLargest, true},
-      {"product", BoundedProduct(real(1e20), real(-1e20)), -kLargest, true},
-      {"product of the largest and one", BoundedProduct(largest, real(1)), kLargest, true},
-      {"product below the smallest real", BoundedProduct(real(1e-20), real(1e-20)), 0, false},
-      {"quotient", BoundedQuotient(real(1e30), real(1e-30)), kLargest, true},
-      {"negative quotient", BoundedQuotient(real(1e30), real(-1e-30)), -kLargest, true},
-      {"by zero", BoundedQuotient(real(5), real(0)), kLargest, true},
-      {"negative by zero", BoundedQuotient(real(-5), real(0)), -kLargest, true},
-      {"zero by zero", BoundedQuotient(real(0), real(0)), 0, true},
-      {"within the margin", BoundedQuotient(largest, real(1)), kLargest, true},
-      {"below the margin", BoundedQuotient(largest, real(2)), kLargest / 2, false},
-      {"quotient below the smallest real", BoundedQuotient(real(1e-30), real(1e30)), 0, false},
+      {"sum", Sum(largest, largest), kLargest, true},
+      {"sum at the largest real", Sum(largest, real(0)), kLargest, true},
+      {"sum rounding up past it", Sum(largest, real(0x1p86)), kLargest, true},
+      {"sum just below it", Sum(largest, real(-0x1p87)), kLargest - 0x1p87, false},
+      {"negative sum", Sum(-largest, real(-1e38)), -kLargest, true},
+      {"difference", Difference(real(1.5e38), real(-1.5e38)), kLargest, true},
+      {"negative difference", Difference(-largest, largest), -kLargest, true},
+      {"product", Product(real(1e20), real(-1e20)), -kLargest, true},
+      {"product of the largest and one", Product(largest, real(1)), kLargest, true},
+      {"product below the smallest real", Product(real(1e-20), real(1e-20)), 0, false},
+      {"quotient", Quotient(real(1e30), real(1e-30)), kLargest, true},
+      {"negative quotient", Quotient(real(1e30), real(-1e-30)), -kLargest, true},
+      {"by zero", Quotient(real(5), real(0)), kLargest, true},
+      {"negative by zero", Quotient(real(-5), real(0)), -kLargest, true},
+      {"zero by zero", Quotient(real(0), real(0)), 0, true},
+      {"within the margin", Quotient(largest, real(1)), kLargest, true},
+      {"below the margin", Quotient(largest, real(2)), kLargest / 2, false},
+      {"quotient below the smallest real", Quotient(real(1e-30), real(1e30)), 0, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.Result.Value.ToDouble(), c.Expected) << c.What;
