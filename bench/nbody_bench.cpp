@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -220,8 +221,46 @@ void BM_Reference(benchmark::State& state) {
   SetRate(state);
 }
 
+// The program's step and the double reference taken in turns, step by step, each timed on its
+// own: both meet the same load of the machine, so their ratio holds where the machine is shared
+// and separate runs drift apart. "ratio" is the program's time over the reference's.
+void BM_StepAgainstReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto start = StartScene(n);
+  OpenOffscreen();
+  LoadScene(start, n);
+  ReferenceScene<double> reference;
+  reference.Load(start, n);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration program{}, inDouble{};
+  int steps = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    nbody::GravityStep();
+    nbody::MoveBodies();
+    nbody::PlotBodies();
+    const auto t1 = Clock::now();
+    reference.Step();
+    const auto t2 = Clock::now();
+    program += t1 - t0;
+    inDouble += t2 - t1;
+    if (++steps == StepsPerScene) {
+      steps = 0;
+      LoadScene(start, n);
+      reference.Load(start, n);
+    }
+  }
+  benchmark::DoNotOptimize(reference.Bodies);
+  platform::CloseGraph();
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["program_us"] = std::chrono::duration<double, std::micro>(program).count() / iterations;
+  state.counters["double_us"] = std::chrono::duration<double, std::micro>(inDouble).count() / iterations;
+  state.counters["ratio"] = static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
+}
+
 BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(60);
 BENCHMARK(BM_StepWithKeyPoll)->Arg(2)->Arg(10)->Arg(60);
+BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(60);
 BENCHMARK(BM_Reference<ReferenceScene<double>>)
     ->Name("BM_ReferenceDoubleStep")
     ->Arg(2)
