@@ -42,11 +42,28 @@ Separation SeparationOf(const Body& body, const Body& other) {
   return {DifferenceOrLimit(body.PosX, other.PosX), DifferenceOrLimit(body.PosY, other.PosY)};
 }
 
+// Whether each coordinate of the body is 0 or of a magnitude from 1/4 to below 2048: on the
+// screen or near it. The differences of two such bodies' coordinates are exact in double and
+// far inside the range of a real.
+bool OnOrNearTheScreen(const Body& body) {
+  const auto near = [](real coordinate) {
+    const double magnitude = std::fabs(coordinate.ToDouble());
+    return magnitude == 0.0 || (magnitude >= 0.25 && magnitude < 2048.0);
+  };
+  return near(body.PosX) && near(body.PosY);
+}
+
+// SeparationOf, bit for bit, for two bodies on or near the screen.
+Separation ExactSeparationOf(const Body& body, const Body& other) {
+  return {platform::ExactDifference(body.PosX, other.PosX),
+          platform::ExactDifference(body.PosY, other.PosY)};
+}
+
 real Length(Separation s) {
   bool beyond = false;
   const real squareX = platform::BoundedProduct(s.Dx, s.Dx, beyond);
   const real squareY = platform::BoundedProduct(s.Dy, s.Dy, beyond);
-  const real sum = platform::BoundedSum(squareX, squareY, beyond);
+  const real sum = platform::BoundedSumOfNonNegatives(squareX, squareY, beyond);
   if (!beyond) [[likely]]
     return platform::Sqrt(sum);
   // NOTE: bodies more than about 1.3e19 pixels apart; the distance itself still fits a real
@@ -159,12 +176,17 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
   const platform::RoutineName routine("GravityStep");
   // NOTE: kept between steps only to save clearing it at each one; every entry in use is set.
   static std::array<Gravity, MaxBodies + 1> gravity;
-  for (std::int16_t i = 1; i <= BodyCount; ++i) gravity[i] = GravityOf(Bodies[i].Mass);
+  static std::array<bool, MaxBodies + 1> nearTheScreen;
+  for (std::int16_t i = 1; i <= BodyCount; ++i) {
+    gravity[i] = GravityOf(Bodies[i].Mass);
+    nearTheScreen[i] = OnOrNearTheScreen(Bodies[i]);
+  }
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     Body& first = Bodies[i];
     for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
       Body& second = Bodies[j];
-      const Separation s = SeparationOf(first, second);
+      const Separation s = nearTheScreen[i] && nearTheScreen[j] ? ExactSeparationOf(first, second)
+                                                                : SeparationOf(first, second);
       const DistanceSquare r = SquareOf(Length(s));
       const real aFirst = Acceleration(r, gravity[i], gravity[j]);
       const real aSecond = Acceleration(r, gravity[j], gravity[i]);

@@ -118,6 +118,23 @@ inline HalfUnitUp AddHalfUnit(double p) noexcept {
 #endif
 }
 
+// p rounded to 40 bits, to nearest, ties to even, the carry moving into the next binade by
+// itself (RoundBits in the vector register): the nearest real to p when p is exact or not a
+// midpoint. Bits are p's own.
+inline HalfUnitUp RoundTiesToEven(double p) noexcept {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i bits = _mm_castpd_si128(_mm_set_sd(p));
+  const __m128i lastKept = _mm_and_si128(_mm_srli_epi64(bits, 13), _mm_set1_epi64x(1));
+  const __m128i up =
+      _mm_add_epi64(_mm_add_epi64(bits, _mm_set1_epi64x(kHalfDropped - 1)), lastKept);
+  const __m128i cut = _mm_and_si128(up, _mm_set1_epi64x(~kDroppedBits));
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(bits)),
+          _mm_cvtsd_f64(_mm_castsi128_pd(cut))};
+#else
+  return {BitsOf(p), DoubleOf(RoundBits(BitsOf(p)))};
+#endif
+}
+
 [[gnu::cold]] double TieToEven(double p);
 
 // The nearest real to p, when p is a correctly rounded double that is not a 40-bit midpoint or
@@ -213,6 +230,8 @@ class real {
   friend real BoundedDifference(real a, real b);
   friend real BoundedProduct(real a, real b);
   friend real BoundedQuotient(real n, real d);
+  friend real BoundedSumOfNonNegatives(real a, real b, bool& beyond);
+  friend real ExactDifference(real a, real b) noexcept;
 
  private:
   struct Exact {};
@@ -271,12 +290,15 @@ namespace detail {
 // below the upper 32 bits of the largest real, and such a p rounds to below the largest real.
 // NOTE: the sliver above, up to the largest real, takes the slow way with the ends of the range
 // and the midpoints.
-inline bool SurelyWithin(HalfUnitUp up) noexcept {
+inline bool SurelyInRange(std::uint64_t bits) noexcept {
   constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
   constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
-  const std::uint32_t magnitude = static_cast<std::uint32_t>(up.Bits >> 32) << 1;
-  return magnitude - kLowestHigh < 2 * kLargestHigh - kLowestHigh &&
-         (up.Bits & kDroppedBits) != 0;
+  const std::uint32_t magnitude = static_cast<std::uint32_t>(bits >> 32) << 1;
+  return magnitude - kLowestHigh < 2 * kLargestHigh - kLowestHigh;
+}
+
+inline bool SurelyWithin(HalfUnitUp up) noexcept {
+  return SurelyInRange(up.Bits) && (up.Bits & kDroppedBits) != 0;
 }
 
 }  // namespace detail
@@ -371,6 +393,33 @@ inline real real::QuotientOrLimit(real n, real d, bool* beyond) {
   if (detail::SurelyWithin(up)) [[likely]]
     return real(Exact{}, up.Cut);
   return QuotientOutside(q, n.value_, d.value_, beyond);
+}
+
+// a + b for two reals of 0 or more, as BoundedSum, without a branch on the result lying
+// halfway between two reals.
+// NOTE: for sums of like size (the two squares of a distance), which are exact in double and
+// land halfway a good part of the time: the exact error term (a fast two-sum on the larger and
+// the smaller) tells an exact tie, which goes to even, from a rounded one, which alone takes the
+// slow way, so the branch is as good as never taken.
+inline real BoundedSumOfNonNegatives(real a, real b, bool& beyond) {
+  const double larger = a.value_ > b.value_ ? a.value_ : b.value_;
+  const double smaller = a.value_ > b.value_ ? b.value_ : a.value_;
+  const double s = larger + smaller;
+  const double error = smaller - (s - larger);
+  const detail::HalfUnitUp even = detail::RoundTiesToEven(s);
+  const bool rounded = error != 0.0;
+  if (detail::SurelyInRange(even.Bits) &
+      !(detail::IsMidpoint(even.Bits) & rounded)) [[likely]]
+    return real(real::Exact{}, even.Cut);
+  return real::OutsideOrLimit<detail::MidpointOfSum>(s, &beyond, a.value_, b.value_);
+}
+
+// a - b where the caller knows the difference to be exact in double and within the range:
+// a and b each 0 or of a magnitude in one span of 2^12 binades within the range (so their
+// difference has at most 53 significant bits and lies far from the range's ends), as positions
+// on and near the screen are. The nearest real, ties to even, with no test at all.
+inline real ExactDifference(real a, real b) noexcept {
+  return real(real::Exact{}, detail::RoundTiesToEven(a.value_ - b.value_).Cut);
 }
 
 // The same, for a caller that needs only the value.

@@ -281,6 +281,38 @@ TEST(RealArithmetic, BoundedOperationsGiveTheLargestRealBeyondTheRange) {
   }
 }
 
+// The branch-free sum of non-negative reals is BoundedSum, value and flag, from like sizes
+// (exact sums, often exact ties) to unlike ones (rounded sums, some halfway) and both ends of
+// the range; the exact difference is the operator's within its span of binades.
+TEST(RealArithmetic, SumOfNonNegativesAndExactDifferenceAreTheBoundedOnes) {
+  std::mt19937_64 random(20261221);
+  for (int i = 0; i < 200000; ++i) {
+    const int low = i % 2 == 0 ? 0 : -128;
+    const real a(RandomReal(random, low, 126, false));
+    const real b(i % 3 == 0 ? 0.0 : RandomReal(random, i % 2 == 0 ? -6 : -128, 126, false));
+    bool sumBeyond = false, expectedBeyond = false;
+    const real sum = BoundedSumOfNonNegatives(a, b, sumBeyond);
+    const real expected = BoundedSum(a, b, expectedBeyond);
+    ASSERT_EQ(sum.ToDouble(), expected.ToDouble()) << std::hexfloat << a.ToDouble() << " + "
+                                                   << b.ToDouble();
+    ASSERT_EQ(sumBeyond, expectedBeyond);
+    const real x(RandomReal(random, -2, 10)), y(i % 5 == 0 ? 0.0 : RandomReal(random, -2, 10));
+    ASSERT_EQ(ExactDifference(x, y).ToDouble(), (x - y).ToDouble())
+        << std::hexfloat << x.ToDouble() << " - " << y.ToDouble();
+  }
+  const struct {
+    double A, B;
+  } ties[] = {{1.0, 0x1p-40}, {1.0 + 0x1p-39, 0x1p-40}, {1.0, 0x1p-40 + 0x1p-60}, {0, 0},
+              {kLargest, kLargest}, {kLargest, 0}, {0x1p-128, 0}};
+  for (const auto& c : ties) {
+    bool beyond = false, expectedBeyond = false;
+    EXPECT_EQ(BoundedSumOfNonNegatives(real(c.A), real(c.B), beyond).ToDouble(),
+              BoundedSum(real(c.A), real(c.B), expectedBeyond).ToDouble())
+        << std::hexfloat << c.A << " + " << c.B;
+    EXPECT_EQ(beyond, expectedBeyond);
+  }
+}
+
 TEST(RealArithmetic, ConstructionRoundsToNearestReal) {
   struct Case {
     double Input, Expected;
