@@ -1,7 +1,8 @@
 // Speed of nbody's step: gravity, motion and plotting of 2, 10 and 60 bodies on the off-screen
 // display, in reals as the program runs it and, for reference, the very same work in plain
 // double arithmetic and in reals that ignore their range. "steps/s" is the figure to compare:
-// BM_Step/N against BM_ReferenceDoubleStep/N is what the real type and its range cost.
+// BM_Step/N against BM_ReferenceDoubleStep/N is what the real type and its range cost; on a
+// shared machine, read the "ratio" of BM_StepAgainstReference/N, which times both in turns.
 #include <benchmark/benchmark.h>
 
 #include <array>
