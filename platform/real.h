@@ -285,11 +285,10 @@ class real {
 
 namespace detail {
 
-// Whether p, with half a unit added, surely rounds to a real within the range that is not a
-// midpoint: one test of the upper 32 bits passes the magnitudes from the smallest real's to just
+// Whether bits (of p, or of p rounded up by less than one unit) surely round to a real within
+// the range: one test of the upper 32 bits passes the magnitudes from the smallest real's to just
 // below the upper 32 bits of the largest real, and such a p rounds to below the largest real.
-// NOTE: the sliver above, up to the largest real, takes the slow way with the ends of the range
-// and the midpoints.
+// NOTE: the sliver above, up to the largest real, takes the slow way with the ends of the range.
 inline bool SurelyInRange(std::uint64_t bits) noexcept {
   constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
   constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
@@ -297,6 +296,7 @@ inline bool SurelyInRange(std::uint64_t bits) noexcept {
   return magnitude - kLowestHigh < 2 * kLargestHigh - kLowestHigh;
 }
 
+// SurelyInRange, and p not halfway between two reals, so that the cut value is its nearest real.
 inline bool SurelyWithin(HalfUnitUp up) noexcept {
   return SurelyInRange(up.Bits) && (up.Bits & kDroppedBits) != 0;
 }
