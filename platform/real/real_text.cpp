@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/real/decimal_text.h"
+
 namespace platform {
 namespace {
 
@@ -44,18 +46,16 @@ void Normalise(Decimal& decimal) {
 
 // The exact value of a positive double as a decimal.
 Decimal ExactDecimal(double value) {
-  char text[kExactSignificantDigits + 16];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                    kExactSignificantDigits);
   // text is "D.DDD...e+XX"
-  char* exponentMark = std::find(text, result.ptr, 'e');
+  const std::string text = detail::ScientificDigits(value, kExactSignificantDigits);
+  const auto exponentMark = text.find('e');
   Decimal decimal;
   decimal.Digits.assign(1, text[0]);
-  decimal.Digits.append(text + 2, exponentMark);
+  decimal.Digits.append(text, 2, exponentMark - 2);
   int exponent = 0;
-  const char* exponentText = exponentMark + 1;
+  const char* exponentText = text.data() + exponentMark + 1;
   if (*exponentText == '+') ++exponentText;
-  std::from_chars(exponentText, result.ptr, exponent);
+  std::from_chars(exponentText, text.data() + text.size(), exponent);
   decimal.Exponent = exponent + 1;
   Normalise(decimal);
   return decimal;
@@ -132,10 +132,8 @@ ParsedReal ParseReal(std::string_view text) {
   if (decimal.Exponent > 40) return OutOfRange(length);
   if (decimal.Exponent < -50) return ParsedReal{};
 
-  double nearest = 0.0;
-  std::from_chars(text.data() + magnitudeStart, text.data() + length, nearest,
-                  std::chars_format::general);
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(nearest);
+  const double nearest = detail::NearestDouble(text.substr(magnitudeStart));
+  std::uint64_t bits = detail::BitsOf(nearest);
   if (detail::IsMidpoint(bits)) {
     // The double lies halfway between two reals: the exact decimal decides which is nearer.
     const int side = Compare(decimal, ExactDecimal(nearest));
@@ -146,7 +144,7 @@ ParsedReal ParseReal(std::string_view text) {
   const std::uint32_t biasedExponent = static_cast<std::uint32_t>(bits >> 52) & 0x7FF;
   if (biasedExponent < detail::kLowestExponent) return ParsedReal{};  // too small: 0
   if (biasedExponent - detail::kLowestExponent > detail::kExponentSpan) return OutOfRange(length);
-  const double value = std::bit_cast<double>(bits);
+  const double value = detail::DoubleOf(bits);
   return ParsedReal{real(negative ? -value : value), 0};
 }
 
@@ -157,12 +155,10 @@ std::string FormatFixed(real value, int width, int decimals) {
   width = std::clamp(width, 0, kMaxTextLength);
   const double magnitude = std::fabs(value.ToDouble());
 
-  char exact[64 + kExactFractionDigits];
-  const auto result = std::to_chars(exact, exact + sizeof exact, magnitude,
-                                    std::chars_format::fixed, kExactFractionDigits);
-  char* point = std::find(exact, result.ptr, '.');
-  std::string integerPart(exact, point);
-  std::string fraction(point + 1, result.ptr);
+  const std::string exact = detail::FixedDigits(magnitude, kExactFractionDigits);
+  const auto point = exact.find('.');
+  std::string integerPart = exact.substr(0, point);
+  std::string fraction = exact.substr(point + 1);
 
   if (decimals < kExactFractionDigits) {
     // Exact ties, like every digit from 5 up, round away from zero.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -28,7 +27,7 @@ constexpr double kLargest = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126
 bool IsReal(double d) {
   if (d == 0.0) return !std::signbit(d);
   const double a = std::fabs(d);
-  return a >= kSmallest && a <= kLargest && (std::bit_cast<std::uint64_t>(d) & 0x1FFF) == 0;
+  return a >= kSmallest && a <= kLargest && (detail::BitsOf(d) & 0x1FFF) == 0;
 }
 
 // --- An exact model of the format: value = Significand * 2^Exponent, 40-bit significand -------
