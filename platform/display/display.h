@@ -1,11 +1,16 @@
-// Where the screen is shown. Two backends behind one small interface, chosen once at start-up:
-// the window (SDL2, the default) and the off-screen display (BGI_DISPLAY=headless). The
-// graphics device draws into a Screen and knows nothing of either.
+// Where the screen is shown. Backends behind one small interface, chosen once at start-up: the
+// window (SDL2, the default) and the off-screen display (BGI_DISPLAY=headless) natively, the
+// page's canvas in the web build. The graphics device draws into a Screen and knows nothing of
+// any of them.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,23 @@ class Display {
   // Whether the mouse is real (the off-screen display has none).
   virtual bool HasMouse() const = 0;
   virtual void HidePointer() = 0;
+
+  // From the program's thread: sleeps on the input's condition, its lock held, until arrived()
+  // or the deadline (none: until input arrives). Natively the display's thread and the input's
+  // watcher wake the condition; a page has only one thread, so its display hands the thread to
+  // the browser meanwhile, whose events bring the input.
+  virtual void SleepUntilInput(std::condition_variable& changed,
+                               std::unique_lock<std::mutex>& lock,
+                               std::optional<std::chrono::steady_clock::time_point> deadline,
+                               const std::function<bool()>& arrived) {
+    if (deadline)
+      changed.wait_until(lock, *deadline, arrived);
+    else
+      changed.wait(lock, arrived);
+  }
+  // Whether the program has a process's console: standard input to read, a terminal and stop
+  // signals. A page has none of them.
+  virtual bool HasProcessConsole() const { return true; }
 };
 
 // The display chosen by BGI_DISPLAY ("headless" for the off-screen one), made on first use.
@@ -54,7 +76,7 @@ Display& CurrentDisplay();
 void OverrideDisplay(Display* display);
 
 Display& OffscreenDisplay();
-Display& WindowDisplay();
+Display& WindowDisplay();  // in the web build: the page's canvas
 
 // Writes the screen as a PNG in the 16-colour palette, one image pixel per screen pixel.
 bool WritePng(const Screen& screen, const std::string& path, std::string& whyNot);

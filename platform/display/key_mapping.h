@@ -10,13 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/code_page_437.h"
+
 namespace platform::display {
-
-// The code page 437 byte for a Unicode character, or -1 when the code page lacks it.
-int CodePage437For(char32_t character);
-
-// Typed text (UTF-8) as code page 437 bytes; characters the code page lacks are dropped.
-std::string TextInputBytes(std::string_view utf8);
 
 // The bytes of a key going down that text input does not give: Enter, Backspace, Escape, Tab,
 // Ctrl+letter, function, cursor and editing keys, and the back-quote key. Empty for keys whose

@@ -46,6 +46,14 @@ void ReportMouse(WindowInput& input, const WindowView& view) {
 
 }  // namespace
 
+std::uint16_t DriverButtons(std::uint32_t sdlButtonMask) {
+  std::uint16_t buttons = 0;
+  if (sdlButtonMask & SDL_BUTTON_LMASK) buttons |= 1;
+  if (sdlButtonMask & SDL_BUTTON_RMASK) buttons |= 2;
+  if (sdlButtonMask & SDL_BUTTON_MMASK) buttons |= 4;
+  return buttons;
+}
+
 void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view) {
   switch (event.type) {
     case SDL_KEYDOWN:

@@ -21,6 +21,9 @@ struct WindowInput {
   Cell ReportedCell;
 };
 
+// SDL's button mask as the mouse driver's bits: 1 left, 2 right, 4 middle.
+std::uint16_t DriverButtons(std::uint32_t sdlButtonMask);
+
 // Passes on a key, text or mouse event; other events are left alone.
 void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view);
 

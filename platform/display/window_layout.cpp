@@ -2,8 +2,6 @@
 // to screen pixel to text cell.
 #include "platform/display/window_layout.h"
 
-#include <SDL2/SDL_mouse.h>
-
 #include <algorithm>
 
 namespace platform::display {
@@ -83,14 +81,6 @@ Cell CellAtPixel(PixelPosition pixel, int screenWidth, int screenHeight,
   const int column = pixel.X * 640 / screenWidth / 8;
   const int row = pixel.Y * 200 / screenHeight / 8;
   return {std::clamp(column, 0, kColumns - 1), std::clamp(row, 0, kRows - 1)};
-}
-
-std::uint16_t DriverButtons(std::uint32_t sdlButtonMask) {
-  std::uint16_t buttons = 0;
-  if (sdlButtonMask & SDL_BUTTON_LMASK) buttons |= 1;
-  if (sdlButtonMask & SDL_BUTTON_RMASK) buttons |= 2;
-  if (sdlButtonMask & SDL_BUTTON_MMASK) buttons |= 4;
-  return buttons;
 }
 
 }  // namespace platform::display

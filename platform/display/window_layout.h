@@ -57,7 +57,4 @@ struct Cell {
 Cell CellAtPixel(PixelPosition pixel, int screenWidth, int screenHeight,
                  const PointerLayout& layout);
 
-// SDL's button mask as the mouse driver's bits: 1 left, 2 right, 4 middle.
-std::uint16_t DriverButtons(std::uint32_t sdlButtonMask);
-
 }  // namespace platform::display

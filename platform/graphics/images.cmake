@@ -4,15 +4,21 @@
 set(GRAPHICS_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${GRAPHICS_GENERATED})
 
-add_executable(font_converter
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/main.cpp
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/bitmap_font.cpp
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/psf_font.cpp
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/hershey_font.cpp
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/stroke_font.cpp
-  ${PROJECT_SOURCE_DIR}/tools/font_converter/image_maker.cpp)
-target_include_directories(font_converter PRIVATE ${PROJECT_SOURCE_DIR})
-set_target_properties(font_converter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+if(SUITE_NATIVE_TOOLS)
+  # A cross build (the web's) runs the tool its native build made.
+  add_executable(font_converter IMPORTED)
+  set_target_properties(font_converter PROPERTIES IMPORTED_LOCATION ${SUITE_NATIVE_TOOLS}/font_converter)
+else()
+  add_executable(font_converter
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/main.cpp
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/bitmap_font.cpp
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/psf_font.cpp
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/hershey_font.cpp
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/stroke_font.cpp
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/image_maker.cpp)
+  target_include_directories(font_converter PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(font_converter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+endif()
 
 # Console fonts, first one with a character wins: Uni2 covers nearly all of code page 437,
 # FullGreek and Uni1 fill in.

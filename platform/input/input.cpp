@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
+#include "platform/display/display.h"
 #include "platform/input/terminal.h"
 
 namespace platform {
@@ -90,10 +91,7 @@ void SleepUntilNew(InputState& s, std::uint64_t seen, std::optional<Clock::time_
   {
     std::unique_lock lock(s.Mutex);
     auto changed = [&] { return s.Generation.load(std::memory_order_seq_cst) != seen; };
-    if (deadline)
-      s.Changed.wait_until(lock, *deadline, changed);
-    else
-      s.Changed.wait(lock, changed);
+    display::CurrentDisplay().SleepUntilInput(s.Changed, lock, deadline, changed);
   }
   s.Sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }

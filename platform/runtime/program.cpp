@@ -83,8 +83,9 @@ int RunBody(void (*body)()) {
 int RunProgram(const char* programName, void (*body)()) {
   detail::SetProgramName(programName);
   AddExitHook(RestoreTerminalForGood);
-  // NOTE: a test running a program in-process keeps its own signal handling.
-  if (!detail::ConsoleCaptured()) StartSignalHandling();
+  // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
+  if (!detail::ConsoleCaptured() && display::CurrentDisplay().HasProcessConsole())
+    StartSignalHandling();
   int exitCode = display::CurrentDisplay().Run([body] {
     const int code = RunBody(body);
     // NOTE: on the program's own thread, where the screen may be read as it stands.

@@ -6,6 +6,8 @@
 
 #include <SDL2/SDL_mouse.h>
 
+#include "platform/display/window_input.h"
+
 namespace platform::display {
 namespace {
 
