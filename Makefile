@@ -3,9 +3,13 @@ PROGRAM ?= trajectory
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
+# Debian's Emscripten runs its JavaScript optimiser with Debian's acorn.
+NODE_MODULES ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize bench web serve-web test-web clean
 
 all: build
 
@@ -45,5 +49,23 @@ test-sanitize: deps
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)
 
+# The static site in $(WEB_DIR)/site: the programs built with Emscripten, their tables made by
+# the native build's tools.
+web: build
+	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DSUITE_NATIVE_TOOLS=$(abspath $(BUILD_DIR))/tools
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web: web
+	@echo "The suite is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
+
+# The web build's unit tests under node, then the pages in headless Chromium.
+test-web: web
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_DIR) -j $(JOBS) --target web_unit_tests
+	ctest --test-dir $(WEB_DIR) --output-on-failure
+	cd web/tests && npm ci --no-audit --no-fund
+	node web/tests/run_tests.js $(WEB_DIR)/site $(BUILD_DIR)/bin
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(WEB_DIR)

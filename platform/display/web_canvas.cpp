@@ -1,0 +1,140 @@
+// The page's display: the screen shown in the page's canvas, the page's keys and mouse passed
+// on to the program. A page has one thread: the program runs on it and, through Asyncify, hands
+// it back to the browser at its polls, pauses and waits for input, so the page stays live, the
+// canvas is painted and input arrives. The page's side is web/web_canvas.js.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/display/browser_keys.h"
+#include "platform/display/display.h"
+#include "platform/display/window_layout.h"
+#include "platform/input/input.h"
+
+extern "C" {
+// In web/web_canvas.js.
+// palette: the 16 colours as 0xRRGGBB.
+void web_canvas_show(const std::uint8_t* pixels, int width, int height, const char* title,
+                     const std::uint32_t* palette);
+void web_canvas_frame(const std::uint8_t* pixels, int width, int height);
+void web_canvas_hide();
+void web_canvas_hide_pointer();
+void web_program_ended(int exitCode);
+// Hands the thread to the browser for up to milliseconds; input from the page ends it early
+// when wakeOnInput.
+void web_wait(double milliseconds, int wakeOnInput);
+}
+
+namespace platform::display {
+namespace {
+
+// A program that computes for this long without a pause gives the browser a turn (its input,
+// its painting of the canvas).
+constexpr double kTurnEveryMilliseconds = 12;
+// A waiting program sleeps at least this long per wait: the browser's timers are no finer, and
+// input ends the wait at once anyway.
+constexpr double kShortestWait = 4;
+
+class WebCanvas final : public Display {
+ public:
+  int Run(const std::function<int()>& program) override {
+    lastTurn_ = emscripten_get_now();
+    const int exitCode = program();
+    Close();
+    web_program_ended(exitCode);
+    return exitCode;
+  }
+  bool Open(Screen& screen, const std::string& title, std::string&) override {
+    shown_ = &screen;
+    presented_ = screen.DrawingCounter.load() - 1;  // the first turn shows it
+    web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette);
+    return true;
+  }
+  void Close() override {
+    if (shown_ == nullptr) return;
+    shown_ = nullptr;
+    web_canvas_hide();
+  }
+  void Poll() override {
+    if (emscripten_get_now() - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
+  }
+  void Pause(unsigned milliseconds) override { GiveTurn(milliseconds, false); }
+  bool HasMouse() const override { return true; }
+  void HidePointer() override { web_canvas_hide_pointer(); }
+  void WaitForInput(std::condition_variable&, std::unique_lock<std::mutex>& lock,
+                    std::chrono::milliseconds limit, const std::function<bool()>& done) override {
+    if (done()) return;
+    lock.unlock();
+    GiveTurn(std::max(static_cast<double>(limit.count()), kShortestWait), true);
+    lock.lock();
+  }
+  bool HasProcessConsole() const override { return false; }
+
+  // From the page's events, between turns.
+  const Screen* Shown() const { return shown_; }
+
+ private:
+  void GiveTurn(double milliseconds, bool wakeOnInput) {
+    // The screen as the program left it at this poll is a whole frame.
+    if (shown_ != nullptr) {
+      const std::uint64_t counter = shown_->DrawingCounter.load(std::memory_order_relaxed);
+      if (counter != presented_) {
+        presented_ = counter;
+        web_canvas_frame(shown_->Pixels.data(), shown_->Width, shown_->Height);
+      }
+    }
+    web_wait(milliseconds, wakeOnInput ? 1 : 0);
+    lastTurn_ = emscripten_get_now();
+  }
+
+  Screen* shown_ = nullptr;
+  std::uint64_t presented_ = 0;
+  double lastTurn_ = 0;
+};
+
+WebCanvas& TheCanvas() {
+  static WebCanvas canvas;
+  return canvas;
+}
+
+}  // namespace
+
+Display& WindowDisplay() { return TheCanvas(); }
+
+bool WritePng(const Screen&, const std::string&, std::string& whyNot) {
+  whyNot = "a page saves its screen with its own button";
+  return false;
+}
+
+}  // namespace platform::display
+
+// Called by the page's event handlers while the program has handed over the thread.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int web_key_down(const char* code, const char* key, int modifiers) {
+  const std::string bytes =
+      platform::display::BrowserKeyBytes(code, key, static_cast<unsigned>(modifiers));
+  if (bytes.empty()) return 0;
+  platform::input::PushKeys(bytes);
+  return 1;
+}
+
+// x and y: the screen pixel under the mouse; buttons: 1 left, 2 right, 4 middle.
+EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
+  using namespace platform::display;
+  const Screen* screen = TheCanvas().Shown();
+  if (screen == nullptr) return;
+  const platform::input::PointerGeometrySetting geometry = platform::input::PointerGeometry();
+  const PointerLayout layout{geometry.Set, geometry.OriginX, geometry.OriginY, geometry.StepX,
+                             geometry.StepY};
+  const PixelPosition pixel{std::clamp(x, 0, screen->Width - 1),
+                            std::clamp(y, 0, screen->Height - 1)};
+  const Cell cell = CellAtPixel(pixel, screen->Width, screen->Height, layout);
+  platform::input::SetMouseState(static_cast<std::uint16_t>(buttons),
+                                 static_cast<std::int16_t>(cell.Column),
+                                 static_cast<std::int16_t>(cell.Row));
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+# The site's pages, made at build time: a page per program from site/program.html.in, and the
+# files every page shares.
+set(PAGE_trajectory_TITLE "Trajectory")
+set(PAGE_trajectory_BLURB "Launch a projectile: set angle, velocity and gravity, watch its flight and read its table.")
+set(PAGE_terrain_TITLE "Terrain")
+set(PAGE_terrain_BLURB "A fractal landscape grown from random heights and drawn in height bands.")
+set(PAGE_nbody_TITLE "N-body")
+set(PAGE_nbody_BLURB "Bodies pulling on one another under gravity, read from a scenario file, leaving trails.")
+set(PAGE_ellipse_TITLE "Ellipse")
+set(PAGE_ellipse_BLURB "A planet's orbit traced point by point around its sun.")
+set(PAGE_scenario_TITLE "Scenario")
+set(PAGE_scenario_BLURB "Write a scenario file for N-body by answering a few questions.")
+
+set(PAGE_OUTPUTS)
+foreach(program ${WEB_PROGRAMS})
+  set(PROGRAM ${program})
+  set(TITLE ${PAGE_${program}_TITLE})
+  set(BLURB ${PAGE_${program}_BLURB})
+  configure_file(${SITE_SOURCES}/program.html.in ${SITE}/${program}.html @ONLY)
+endforeach()
+
+
+foreach(shared suite_page.js suite.css)
+  configure_file(${SITE_SOURCES}/${shared} ${SITE}/${shared} COPYONLY)
+endforeach()
+# The front page: each program's picture (the README's, or the site's own for a program the
+# README shows none of) and its line.
+set(INDEX_ENTRIES "")
+foreach(program ${WEB_PROGRAMS})
+  set(picture ${PROJECT_SOURCE_DIR}/docs/${program}.png)
+  if(NOT EXISTS ${picture})
+    set(picture ${SITE_SOURCES}/images/${program}.png)
+  endif()
+  configure_file(${picture} ${SITE}/images/${program}.png COPYONLY)
+  string(APPEND INDEX_ENTRIES
+    "    <li><a href=\"${program}.html\"><img src=\"images/${program}.png\" alt=\"${PAGE_${program}_TITLE}\" width=\"320\" height=\"240\">"
+    "<span class=\"name\">${PAGE_${program}_TITLE}</span></a> ${PAGE_${program}_BLURB}</li>\n")
+endforeach()
+configure_file(${SITE_SOURCES}/index.html.in ${SITE}/index.html @ONLY)

@@ -1,0 +1,148 @@
+// One test per page, run in order by run_tests.js. Each opens its page in the one browser (so
+// the pages share the file store as a person's tabs do) and fails on any error the page writes
+// to the browser's console.
+"use strict";
+
+const assert = require("assert/strict");
+const path = require("path");
+const { nativeSnapshot } = require("./native");
+
+const WHITE = 15;
+const RED = 4;
+
+async function openPage(context, program) {
+  const page = await context.browser.newPage();
+  const problems = [];
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning" || message.type() === "warn")
+      problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
+  await page.goto(`${context.site}${program}.html`, { waitUntil: "load" });
+  const finish = async () => {
+    if (context.shots) await page.screenshot({ path: path.join(context.shots, `${program}-end.png`) });
+    await page.close();
+    assert.deepEqual(problems, [], `${program}'s page wrote to the console`);
+  };
+  return { page, finish, shot: (name) => context.shots &&
+           page.screenshot({ path: path.join(context.shots, `${program}-${name}.png`) }) };
+}
+
+const inspect = (page) => page.evaluate(() => SuitePage.inspect());
+
+// Polls the page's state until check(state) is true.
+async function waitFor(page, what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let state;
+  for (;;) {
+    state = await inspect(page);
+    if (check(state)) return state;
+    if (Date.now() > end) {
+      delete state.screen;
+      throw new Error(`timed out waiting for ${what}; page state ${JSON.stringify(state)}`);
+    }
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+// Waits until the screen has stayed the same for a while: the program waits for input.
+async function waitForStillScreen(page, what, seconds = 20) {
+  let last = "";
+  let still = 0;
+  return waitFor(page, what, (state) => {
+    const now = state.screen ? state.screen.pixels.join("") : "";
+    still = now && now === last ? still + 1 : 0;
+    last = now;
+    return still >= 3;
+  }, seconds);
+}
+
+function assertSameScreen(shown, expected, what) {
+  assert.ok(shown, `${what}: no screen shown`);
+  assert.equal(`${shown.width}x${shown.height}`, `${expected.width}x${expected.height}`, what);
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < expected.pixels.length; ++i) {
+    if (shown.pixels[i] !== expected.pixels[i]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the native snapshot, ` +
+    `first at (${first % expected.width}, ${Math.floor(first / expected.width)})`);
+}
+
+async function clickScreenPixel(page, x, y, screen) {
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.mouse.click(box.x + ((x + 0.5) * box.width) / screen.width,
+                         box.y + ((y + 0.5) * box.height) / screen.height);
+}
+
+async function trajectory(context) {
+  const { page, finish, shot } = await openPage(context, "trajectory");
+  const native = (keys) => nativeSnapshot(context.binDir, "trajectory", keys, 1.5);
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options"));
+  // The key that ends the greeting is the first pass's key too: with the pointer at cell (0, 0),
+  // in the Velocity box, it opens the Velocity dialog over the main screen.
+  await page.keyboard.press("k");
+  const dialog = await waitForStillScreen(page, "the main screen and its Velocity dialog");
+  await shot("velocity-dialog");
+  assertSameScreen(dialog.screen, await native("k"), "Velocity dialog over the main screen");
+  await page.keyboard.type("50");
+  await page.keyboard.press("Enter");
+  const main = await waitForStillScreen(page, "the main screen");
+  await shot("main");
+  assertSameScreen(main.screen, await native("k50\r"), "main screen after Velocity 50");
+
+  // A click on the Velocity box where the pointer is; natively a key at the same cell.
+  await clickScreenPixel(page, 10, 50, main.screen);
+  await waitForStillScreen(page, "the Velocity dialog");
+  await page.keyboard.type("60");
+  await page.keyboard.press("Enter");
+  const changed = await waitForStillScreen(page, "the main screen after the new velocity");
+  await shot("velocity-60");
+  assertSameScreen(changed.screen, await native("k50\rx60\r"), "main screen after Velocity 60");
+
+  await page.keyboard.press("Backquote");
+  const ended = await waitFor(page, "the end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0);
+  assert.match(ended.status, /ended/);
+  assert.ok(await page.$eval("#run-again", (b) => !b.hidden), "no Run again button");
+  await finish();
+}
+
+async function ellipse(context) {
+  const { page, finish, shot } = await openPage(context, "ellipse");
+  const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
+  const traced = new Set();
+  expected.pixels.forEach((c, i) => { if (c === WHITE) traced.add(i); });
+  // The point being traced again flashes red: with it the white points are the whole trace.
+  const lit = (s) => s.screen ? s.screen.pixels.reduce(
+    (n, c) => n + (c === WHITE || c === RED ? 1 : 0), 0) : 0;
+  const done = await waitFor(page, "the first trace", (s) => lit(s) >= traced.size, 60);
+  await shot("traced");
+  const shown = new Set();
+  done.screen.pixels.forEach((c, i) => { if (c === WHITE || c === RED) shown.add(i); });
+  const missing = [...traced].filter((i) => !shown.has(i)).length;
+  const extra = [...shown].filter((i) => !traced.has(i)).length;
+  assert.equal(missing + extra, 0, `trace differs: ${missing} points missing, ${extra} extra`);
+  await page.keyboard.press("x");
+  await waitFor(page, "the end", (s) => !s.running, 60);
+  await finish();
+}
+
+async function terrain(context) {
+  const { page, finish, shot } = await openPage(context, "terrain");
+  // The height bands' colours: the landscape's, from lowland blue to peak white.
+  const landscape = await waitForStillScreen(page, "the landscape", 60);
+  await shot("landscape");
+  const lit = landscape.screen.pixels.filter((c) => c > 0).length;
+  assert.ok(lit >= 40000, `only ${lit} lit pixels`);
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, "the credits", (s) => !s.running, 30);
+  assert.match(ended.transcript, /running averages melt the blocks/);
+  await finish();
+}
+
+module.exports = { trajectory, ellipse, terrain };

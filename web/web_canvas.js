@@ -1,0 +1,27 @@
+// The page's side of platform/display/web_canvas.cpp: the calls the program makes, passed on to
+// the page object (web/site/suite_page.js) the page gave the module as Module.page.
+mergeInto(LibraryManager.library, {
+  // pixels: the address of the screen's colour numbers, which stays put while it is shown.
+  web_canvas_show: function (pixels, width, height, title, palette) {
+    var colours = Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
+    Module.page.show(Module, pixels, width, height, UTF8ToString(title), colours);
+  },
+  web_canvas_frame: function (pixels, width, height) {
+    Module.page.frame();
+  },
+  web_canvas_hide: function () {
+    Module.page.hide();
+  },
+  web_canvas_hide_pointer: function () {
+    Module.page.hidePointer();
+  },
+  web_program_ended: function (exitCode) {
+    Module.page.ended(exitCode);
+  },
+  // An Asyncify import: the program's thread goes to the browser until the page calls wakeUp.
+  web_wait: function (milliseconds, wakeOnInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.wait(milliseconds, wakeOnInput !== 0, wakeUp);
+    });
+  },
+});
