@@ -9,7 +9,7 @@ WEB_PORT ?= 8000
 NODE_MODULES ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench web serve-web test-web clean
+.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web clean
 
 all: build
 
@@ -49,6 +49,12 @@ test-sanitize: deps
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)
 
+# nbody's step rate in the page against the native off-screen display, and a waiting page's
+# CPU.
+bench-web: web
+	cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	node bench/web_bench.js $(WEB_DIR) $(BUILD_DIR)/bin
+
 # The static site in $(WEB_DIR)/site: the programs built with Emscripten, their tables made by
 # the native build's tools.
 web: build
@@ -62,9 +68,8 @@ serve-web: web
 
 # The web build's unit tests under node, then the pages in headless Chromium.
 test-web: web
-	NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_DIR) -j $(JOBS) --target web_unit_tests
 	ctest --test-dir $(WEB_DIR) --output-on-failure
-	cd web/tests && npm ci --no-audit --no-fund
+	cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	node web/tests/run_tests.js $(WEB_DIR)/site $(BUILD_DIR)/bin
 
 clean:

@@ -34,8 +34,11 @@ namespace {
 // its painting of the canvas).
 constexpr double kTurnEveryMilliseconds = 12;
 // A waiting program sleeps at least this long per wait: the browser's timers are no finer, and
-// input ends the wait at once anyway.
+// input ends the wait at once anyway. After a while with no input and nothing drawn it sleeps
+// longer, so that a page waiting for a key costs next to nothing.
 constexpr double kShortestWait = 4;
+constexpr double kRestingWait = 32;
+constexpr double kRestAfterMilliseconds = 200;
 
 class WebCanvas final : public Display {
  public:
@@ -67,13 +70,15 @@ class WebCanvas final : public Display {
                     std::chrono::milliseconds limit, const std::function<bool()>& done) override {
     if (done()) return;
     lock.unlock();
-    GiveTurn(std::max(static_cast<double>(limit.count()), kShortestWait), true);
+    const double wait = IdleSince() >= kRestAfterMilliseconds ? kRestingWait : kShortestWait;
+    GiveTurn(std::max(static_cast<double>(limit.count()), wait), true);
     lock.lock();
   }
   bool HasProcessConsole() const override { return false; }
 
   // From the page's events, between turns.
   const Screen* Shown() const { return shown_; }
+  void InputArrived() { idleSince_ = emscripten_get_now(); }
 
  private:
   void GiveTurn(double milliseconds, bool wakeOnInput) {
@@ -89,9 +94,23 @@ class WebCanvas final : public Display {
     lastTurn_ = emscripten_get_now();
   }
 
+  // How long the program has waited with no input and nothing drawn.
+  double IdleSince() {
+    const double now = emscripten_get_now();
+    const std::uint64_t counter =
+        shown_ != nullptr ? shown_->DrawingCounter.load(std::memory_order_relaxed) : 0;
+    if (counter != idleCounter_) {
+      idleCounter_ = counter;
+      idleSince_ = now;
+    }
+    return now - idleSince_;
+  }
+
   Screen* shown_ = nullptr;
   std::uint64_t presented_ = 0;
   double lastTurn_ = 0;
+  double idleSince_ = 0;
+  std::uint64_t idleCounter_ = 0;
 };
 
 WebCanvas& TheCanvas() {
@@ -117,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(const char* code, const char* key, int mod
   const std::string bytes =
       platform::display::BrowserKeyBytes(code, key, static_cast<unsigned>(modifiers));
   if (bytes.empty()) return 0;
+  platform::display::TheCanvas().InputArrived();
   platform::input::PushKeys(bytes);
   return 1;
 }
@@ -126,6 +146,7 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
   using namespace platform::display;
   const Screen* screen = TheCanvas().Shown();
   if (screen == nullptr) return;
+  TheCanvas().InputArrived();
   const platform::input::PointerGeometrySetting geometry = platform::input::PointerGeometry();
   const PointerLayout layout{geometry.Set, geometry.OriginX, geometry.OriginY, geometry.StepX,
                              geometry.StepY};

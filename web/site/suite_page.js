@@ -11,12 +11,14 @@ const SuitePage = (() => {
   const EXAMPLES_GIVEN = ".examples-given";
 
   let programName = "";
+  let programArguments = [];
   let module = null;        // the running (or ended) program's module
   let running = false;
   let exitCode = null;
   let screen = null;        // {pixels, width, height, colours}: the shown screen
   let plain = null;         // a canvas of the screen's own size, one pixel per screen pixel
   let plainImage = null;
+  let painted = null;       // the colour numbers the canvas shows
   let framePending = false;
   let transcript = "";
   let waker = null;         // ends the program's wait for input
@@ -65,6 +67,7 @@ const SuitePage = (() => {
     plain.width = width;
     plain.height = height;
     plainImage = plain.getContext("2d").createImageData(width, height);
+    painted = null;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
     fitCanvas();
     frame();
@@ -87,17 +90,49 @@ const SuitePage = (() => {
     requestAnimationFrame(paint);
   }
 
+  // Only what changed since the last frame is converted and copied: a program that moves a few
+  // points per frame costs the page a few points' work.
   function paint() {
     framePending = false;
     if (!screen) return;
     const indices = screenIndices();
+    const width = screen.width;
     const out = new Uint32Array(plainImage.data.buffer);
-    for (let i = 0; i < indices.length; ++i) out[i] = screen.colours[indices[i] & 15];
-    plain.getContext("2d").putImageData(plainImage, 0, 0);
+    if (!painted || painted.length !== indices.length) painted = new Uint8Array(indices.length).fill(255);
+    let top = screen.height, bottom = -1, left = width, right = -1;
+    // Four colour numbers at a time where they stand unchanged (the screen's bytes lie on a
+    // word boundary, and every screen has a multiple of four pixels).
+    const words = new Uint32Array(indices.buffer, indices.byteOffset, indices.length >> 2);
+    const paintedWords = new Uint32Array(painted.buffer, 0, painted.length >> 2);
+    for (let w = 0; w < words.length; ++w) {
+      if (words[w] === paintedWords[w]) continue;
+      for (let i = w * 4; i < w * 4 + 4; ++i) {
+        const colour = indices[i];
+        if (colour === painted[i]) continue;
+        painted[i] = colour;
+        out[i] = screen.colours[colour & 15];
+        const y = Math.floor(i / width), x = i - y * width;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        if (x < left) left = x;
+        if (x > right) right = x;
+      }
+    }
+    if (bottom < 0) return;
+    const columns = right - left + 1, rows = bottom - top + 1;
+    plain.getContext("2d").putImageData(plainImage, 0, 0, left, top, columns, rows);
     const canvas = $("screen");
+    const scaleX = canvas.width / width, scaleY = canvas.height / screen.height;
     const context = canvas.getContext("2d");
     context.imageSmoothingEnabled = false;
-    context.drawImage(plain, 0, 0, canvas.width, canvas.height);
+    context.drawImage(plain, left, top, columns, rows,
+                      left * scaleX, top * scaleY, columns * scaleX, rows * scaleY);
+  }
+
+  // The whole screen again (a new canvas size).
+  function repaint() {
+    painted = null;
+    paint();
   }
 
   // The screen's colour numbers, read from the program's memory (which may have grown since).
@@ -122,7 +157,7 @@ const SuitePage = (() => {
     canvas.height = height * Math.max(1, Math.ceil(shownHeight / height));
     canvas.style.width = `${shownWidth / ratio}px`;
     canvas.style.height = `${shownHeight / ratio}px`;
-    if (screen) paint();
+    if (screen) repaint();
   }
 
   // ---- Keys and mouse -------------------------------------------------------------------------
@@ -273,6 +308,7 @@ const SuitePage = (() => {
       page: { show, frame, hide, hidePointer, ended, wait },
       print: addTranscript,
       printErr: addTranscript,
+      arguments: programArguments,
       stdin: () => null,
       preRun: [mountStore],
       onAbort: (what) => {
@@ -297,8 +333,10 @@ const SuitePage = (() => {
     }, "image/png");
   }
 
-  function start(name) {
+  // options.arguments: the program's command line (for the benchmark's module).
+  function start(name, options = {}) {
     programName = name;
+    programArguments = options.arguments || [];
     const canvas = $("screen");
     canvas.addEventListener("keydown", onKeyDown);
     canvas.addEventListener("mousemove", onMouse);

@@ -1,0 +1,117 @@
+// The suite in the page against the native build: nbody's steps per second in a page (headless
+// Chromium) and on the native off-screen display, at 10 and 60 bodies; and the CPU that a page
+// whose program waits for a key costs, its renderer process measured over 5 s.
+// Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR
+"use strict";
+
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { serve } = require("../web/tests/static_server");
+const { launch } = require("../web/tests/browser");
+
+const SECONDS = 5;
+// The machine is shared: each figure is the best of a few alternating runs.
+const ROUNDS = 3;
+const CLOCK_TICKS = 100;  // USER_HZ of /proc/PID/stat
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function nativeRate(binDir, bodies) {
+  const out = execFileSync(path.join(binDir, "nbody_step_rate"), [String(SECONDS), String(bodies)],
+                           { env: { ...process.env, BGI_DISPLAY: "headless" }, input: "" });
+  return Number(/([\d.]+) steps per second/.exec(out.toString())[1]);
+}
+
+async function pageRate(browser, benchUrl, bodies) {
+  const page = await browser.newPage();
+  await page.goto(`${benchUrl}index.html?seconds=${SECONDS}&bodies=${bodies}`);
+  for (;;) {
+    const state = await page.evaluate(() => SuitePage.inspect());
+    const rate = /([\d.]+) steps per second/.exec(state.transcript);
+    if (rate) {
+      await page.close();
+      return Number(rate[1]);
+    }
+    if (!state.running) throw new Error(`the benchmark page ended without a rate: ${state.status}`);
+    await sleep(250);
+  }
+}
+
+// CPU seconds (user and system) of the browser's renderer processes so far.
+function rendererCpu(browserPid) {
+  let total = 0;
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let commandLine, stat;
+    try {
+      commandLine = fs.readFileSync(`/proc/${entry}/cmdline`, "utf8");
+      stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue;
+    }
+    if (!commandLine.includes("--type=renderer")) continue;
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    // fields[1] is the parent; utime and stime are fields 14 and 15 of the whole line.
+    if (!isDescendant(Number(entry), browserPid)) continue;
+    total += (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS;
+  }
+  return total;
+}
+
+function isDescendant(pid, ancestor) {
+  for (let current = pid; current > 1;) {
+    if (current === ancestor) return true;
+    try {
+      const stat = fs.readFileSync(`/proc/${current}/stat`, "utf8");
+      current = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+    } catch {
+      return false;
+    }
+  }
+  return false;
+}
+
+async function waitingCpu(browser, siteUrl) {
+  const page = await browser.newPage();
+  await page.goto(`${siteUrl}trajectory.html`);
+  // The greeting waits for a key.
+  await sleep(2000);
+  const pid = browser.process().pid;
+  const before = rendererCpu(pid);
+  const started = Date.now();
+  await sleep(5000);
+  const used = rendererCpu(pid) - before;
+  const elapsed = (Date.now() - started) / 1000;
+  await page.close();
+  return (100 * used) / elapsed;
+}
+
+async function main() {
+  const [webDir, binDir] = process.argv.slice(2);
+  const bench = await serve(path.join(webDir, "bench"));
+  const site = await serve(path.join(webDir, "site"));
+  const { browser, close } = await launch();
+  try {
+    for (const bodies of [10, 60]) {
+      let native = 0, inPage = 0;
+      for (let round = 0; round < ROUNDS; ++round) {
+        native = Math.max(native, nativeRate(binDir, bodies));
+        inPage = Math.max(inPage, await pageRate(browser, bench.url, bodies));
+      }
+      console.log(`nbody ${bodies} bodies, best of ${ROUNDS}: ${inPage.toFixed(0)} steps/s in the page, ` +
+                  `${native.toFixed(0)} native off-screen (${((100 * inPage) / native).toFixed(0)}%)`);
+    }
+    console.log(`waiting page (trajectory's greeting): renderer CPU ` +
+                `${(await waitingCpu(browser, site.url)).toFixed(2)}% of a core over 5 s`);
+  } finally {
+    await close();
+    await bench.close();
+    await site.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
