@@ -37,7 +37,7 @@ constexpr double kTurnEveryMilliseconds = 12;
 // input ends the wait at once anyway. After a while with no input and nothing drawn it sleeps
 // longer, so that a page waiting for a key costs next to nothing.
 constexpr double kShortestWait = 4;
-constexpr double kRestingWait = 32;
+constexpr double kRestingWait = 250;
 constexpr double kRestAfterMilliseconds = 200;
 
 class WebCanvas final : public Display {
