@@ -58,7 +58,7 @@ const SuitePage = (() => {
 
   // ---- The screen ---------------------------------------------------------------------------
   function show(owner, pixels, width, height, title, colours) {
-    screen = { owner, pixels, width, height, colours: new Uint32Array(16) };
+    screen = { owner, pixels, width, height, colours: new Uint32Array(16), palette: colours };
     // The canvas's bytes are R, G, B, A in memory: as a little-endian word, 0xAABBGGRR.
     colours.forEach((rgb, i) => {
       screen.colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16);
@@ -270,6 +270,7 @@ const SuitePage = (() => {
     }
     const data = new Uint8Array(await file.arrayBuffer());
     module.FS.writeFile(`${STORE}/${name}`, data);
+    if (running) $("screen").focus();
     saveStore(module, () => listFiles(module));
   }
 
@@ -323,6 +324,8 @@ const SuitePage = (() => {
   }
 
   function savePng() {
+    // The keys go on to the program.
+    $("screen").focus();
     if (!plain) return;
     plain.toBlob((blob) => {
       const link = document.createElement("a");
@@ -383,7 +386,8 @@ const SuitePage = (() => {
       exitCode,
       transcript,
       status: $("status").textContent,
-      screen: screen ? { width: screen.width, height: screen.height, pixels: canvasIndices() } : null,
+      screen: screen ? { width: screen.width, height: screen.height, pixels: canvasIndices(),
+                         palette: screen.palette } : null,
       files: module ? storeFiles(module) : [],
     };
   }

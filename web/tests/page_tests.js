@@ -4,8 +4,13 @@
 "use strict";
 
 const assert = require("assert/strict");
+const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { nativeSnapshot } = require("./native");
+const { readPngColours } = require("./png_indices");
+
+const FIXTURES = path.join(__dirname, "fixtures");
 
 const WHITE = 15;
 const RED = 4;
@@ -21,7 +26,8 @@ async function openPage(context, program) {
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   await page.goto(`${context.site}${program}.html`, { waitUntil: "load" });
   const finish = async () => {
-    if (context.shots) await page.screenshot({ path: path.join(context.shots, `${program}-end.png`) });
+    if (context.shots)
+      await page.screenshot({ path: path.join(context.shots, `${program}-end.png`), fullPage: true });
     await page.close();
     assert.deepEqual(problems, [], `${program}'s page wrote to the console`);
   };
@@ -132,6 +138,25 @@ async function ellipse(context) {
   await finish();
 }
 
+// Files the page downloads go to a folder of their own; resolves to the path of the next one.
+async function downloadsOf(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "suite-downloads-"));
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  return {
+    next: async (name) => {
+      const file = path.join(folder, name);
+      const end = Date.now() + 20000;
+      while (!fs.existsSync(file)) {
+        if (Date.now() > end) throw new Error(`no download of ${name}`);
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      return file;
+    },
+    remove: () => fs.rmSync(folder, { recursive: true, force: true }),
+  };
+}
+
 async function terrain(context) {
   const { page, finish, shot } = await openPage(context, "terrain");
   // The height bands' colours: the landscape's, from lowland blue to peak white.
@@ -139,10 +164,45 @@ async function terrain(context) {
   await shot("landscape");
   const lit = landscape.screen.pixels.filter((c) => c > 0).length;
   assert.ok(lit >= 40000, `only ${lit} lit pixels`);
+
+  // The Save button's PNG: one pixel per screen pixel, in the screen's colours.
+  const downloads = await downloadsOf(page);
+  try {
+    await page.click("#save-png");
+    const saved = readPngColours(await downloads.next("terrain.png"));
+    assert.equal(`${saved.width}x${saved.height}`, "640x480");
+    const wrong = landscape.screen.pixels.filter(
+      (c, i) => saved.pixels[i] !== landscape.screen.palette[c]).length;
+    assert.equal(wrong, 0, `${wrong} pixels of the saved PNG differ from the screen`);
+  } finally {
+    downloads.remove();
+  }
   await page.keyboard.press("x");
   const ended = await waitFor(page, "the credits", (s) => !s.running, 30);
   assert.match(ended.transcript, /running averages melt the blocks/);
   await finish();
 }
 
-module.exports = { trajectory, ellipse, terrain };
+// The store: the examples there from the start, a file added from the computer kept across a
+// reload of the page and given back, byte for byte, by its download link.
+async function fileStore(context) {
+  const { page, finish } = await openPage(context, "terrain");
+  await waitFor(page, "the example scenarios", (s) => s.files.includes("three_bodies.scn"));
+  const fixture = path.join(FIXTURES, "two_bodies.scn");
+  await (await page.$("#upload")).uploadFile(fixture);
+  await waitFor(page, "the added file", (s) => s.files.includes("two_bodies.scn"));
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "the added file after a reload", (s) => s.files.includes("two_bodies.scn"));
+  const downloads = await downloadsOf(page);
+  try {
+    const link = await page.waitForSelector("#file-list a[download='two_bodies.scn']");
+    await link.click();
+    const given = fs.readFileSync(await downloads.next("two_bodies.scn"));
+    assert.ok(given.equals(fs.readFileSync(fixture)), "the download differs from the file added");
+  } finally {
+    downloads.remove();
+  }
+  await finish();
+}
+
+module.exports = { trajectory, ellipse, terrain, fileStore };
