@@ -1,5 +1,5 @@
-# The site's pages, made at build time: a page per program from site/program.html.in, and the
-# files every page shares.
+# The site's pages, made at build time: the front page, a page per program from
+# site/program.html.in, and the files every page shares.
 set(PAGE_trajectory_TITLE "Trajectory")
 set(PAGE_trajectory_BLURB "Launch a projectile: set angle, velocity and gravity, watch its flight and read its table.")
 set(PAGE_terrain_TITLE "Terrain")
@@ -11,18 +11,11 @@ set(PAGE_ellipse_BLURB "A planet's orbit traced point by point around its sun.")
 set(PAGE_scenario_TITLE "Scenario")
 set(PAGE_scenario_BLURB "Write a scenario file for N-body by answering a few questions.")
 
-set(PAGE_OUTPUTS)
-foreach(program ${WEB_PROGRAMS})
-  set(PROGRAM ${program})
-  set(TITLE ${PAGE_${program}_TITLE})
-  set(BLURB ${PAGE_${program}_BLURB})
-  configure_file(${SITE_SOURCES}/program.html.in ${SITE}/${program}.html @ONLY)
-endforeach()
-
 
 foreach(shared suite_page.js suite.css)
   configure_file(${SITE_SOURCES}/${shared} ${SITE}/${shared} COPYONLY)
 endforeach()
+
 # The front page: each program's picture (the README's, or the site's own for a program the
 # README shows none of) and its line.
 set(INDEX_ENTRIES "")
@@ -31,9 +24,26 @@ foreach(program ${WEB_PROGRAMS})
   if(NOT EXISTS ${picture})
     set(picture ${SITE_SOURCES}/images/${program}.png)
   endif()
-  configure_file(${picture} ${SITE}/images/${program}.png COPYONLY)
+  set(image "")
+  if(EXISTS ${picture})
+    configure_file(${picture} ${SITE}/images/${program}.png COPYONLY)
+    set(image "<img src=\"images/${program}.png\" alt=\"${PAGE_${program}_TITLE}\" width=\"320\" height=\"240\">")
+  endif()
   string(APPEND INDEX_ENTRIES
-    "    <li><a href=\"${program}.html\"><img src=\"images/${program}.png\" alt=\"${PAGE_${program}_TITLE}\" width=\"320\" height=\"240\">"
-    "<span class=\"name\">${PAGE_${program}_TITLE}</span></a> ${PAGE_${program}_BLURB}</li>\n")
+    "    <li><a href=\"${program}.html\">${image}<span class=\"name\">${PAGE_${program}_TITLE}</span></a> "
+    "${PAGE_${program}_BLURB}</li>\n")
 endforeach()
 configure_file(${SITE_SOURCES}/index.html.in ${SITE}/index.html @ONLY)
+
+# A page per program, its picture as the page's icon (else the suite's: trajectory's).
+foreach(program ${WEB_PROGRAMS})
+  set(PROGRAM ${program})
+  set(TITLE ${PAGE_${program}_TITLE})
+  set(BLURB ${PAGE_${program}_BLURB})
+  set(icon trajectory)
+  if(EXISTS ${SITE}/images/${program}.png)
+    set(icon ${program})
+  endif()
+  set(ICON_LINK "<link rel=\"icon\" href=\"images/${icon}.png\">")
+  configure_file(${SITE_SOURCES}/program.html.in ${SITE}/${program}.html @ONLY)
+endforeach()

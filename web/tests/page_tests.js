@@ -85,6 +85,28 @@ async function clickScreenPixel(page, x, y, screen) {
                          box.y + ((y + 0.5) * box.height) / screen.height);
 }
 
+// The front page: a link, a line and (where the program has one) a picture for each program.
+async function frontPage(context) {
+  const page = await context.browser.newPage();
+  const problems = [];
+  page.on("console", (message) => problems.push(`${message.type()}: ${message.text()}`));
+  await page.goto(context.site, { waitUntil: "load" });
+  const entries = await page.$$eval(".programs li", (items) => items.map((item) => ({
+    link: item.querySelector("a").getAttribute("href"),
+    line: item.textContent.trim(),
+    pictures: [...item.querySelectorAll("img")].map((img) => img.naturalWidth),
+  })));
+  assert.deepEqual(entries.map((e) => e.link),
+                   ["trajectory.html", "terrain.html", "nbody.html", "ellipse.html", "scenario.html"]);
+  for (const entry of entries) {
+    assert.ok(entry.line.length > 20, `no line about ${entry.link}`);
+    assert.ok(entry.pictures.every((width) => width > 0), `a picture of ${entry.link} is missing`);
+  }
+  if (context.shots) await page.screenshot({ path: path.join(context.shots, "index.png"), fullPage: true });
+  await page.close();
+  assert.deepEqual(problems, []);
+}
+
 async function trajectory(context) {
   const { page, finish, shot } = await openPage(context, "trajectory");
   const native = (keys) => nativeSnapshot(context.binDir, "trajectory", keys, 1.5);
@@ -205,4 +227,4 @@ async function fileStore(context) {
   await finish();
 }
 
-module.exports = { trajectory, ellipse, terrain, fileStore };
+module.exports = { frontPage, trajectory, ellipse, terrain, fileStore };
