@@ -22,8 +22,8 @@ void web_canvas_frame(const std::uint8_t* pixels, int width, int height);
 void web_canvas_hide();
 void web_canvas_hide_pointer();
 void web_program_ended(int exitCode);
-// Hands the thread to the browser for up to milliseconds; input from the page ends it early
-// when wakeOnInput.
+// Hands the thread to the browser for milliseconds (no limit when negative); input from the
+// page ends it early when wakeOnInput.
 void web_wait(double milliseconds, int wakeOnInput);
 }
 
@@ -33,12 +33,6 @@ namespace {
 // A program that computes for this long without a pause gives the browser a turn (its input,
 // its painting of the canvas).
 constexpr double kTurnEveryMilliseconds = 12;
-// A waiting program sleeps at least this long per wait: the browser's timers are no finer, and
-// input ends the wait at once anyway. After a while with no input and nothing drawn it sleeps
-// longer, so that a page waiting for a key costs next to nothing.
-constexpr double kShortestWait = 4;
-constexpr double kRestingWait = 250;
-constexpr double kRestAfterMilliseconds = 200;
 
 class WebCanvas final : public Display {
  public:
@@ -66,19 +60,23 @@ class WebCanvas final : public Display {
   void Pause(unsigned milliseconds) override { GiveTurn(milliseconds, false); }
   bool HasMouse() const override { return true; }
   void HidePointer() override { web_canvas_hide_pointer(); }
-  void WaitForInput(std::condition_variable&, std::unique_lock<std::mutex>& lock,
-                    std::chrono::milliseconds limit, const std::function<bool()>& done) override {
-    if (done()) return;
+  void SleepUntilInput(std::condition_variable&, std::unique_lock<std::mutex>& lock,
+                       std::optional<std::chrono::steady_clock::time_point> deadline,
+                       const std::function<bool()>& arrived) override {
+    if (arrived()) return;
+    double milliseconds = -1;
+    if (deadline) {
+      const auto left = *deadline - std::chrono::steady_clock::now();
+      milliseconds = std::max(0.0, std::chrono::duration<double, std::milli>(left).count());
+    }
     lock.unlock();
-    const double wait = IdleSince() >= kRestAfterMilliseconds ? kRestingWait : kShortestWait;
-    GiveTurn(std::max(static_cast<double>(limit.count()), wait), true);
+    GiveTurn(milliseconds, true);
     lock.lock();
   }
   bool HasProcessConsole() const override { return false; }
 
   // From the page's events, between turns.
   const Screen* Shown() const { return shown_; }
-  void InputArrived() { idleSince_ = emscripten_get_now(); }
 
  private:
   void GiveTurn(double milliseconds, bool wakeOnInput) {
@@ -94,23 +92,9 @@ class WebCanvas final : public Display {
     lastTurn_ = emscripten_get_now();
   }
 
-  // How long the program has waited with no input and nothing drawn.
-  double IdleSince() {
-    const double now = emscripten_get_now();
-    const std::uint64_t counter =
-        shown_ != nullptr ? shown_->DrawingCounter.load(std::memory_order_relaxed) : 0;
-    if (counter != idleCounter_) {
-      idleCounter_ = counter;
-      idleSince_ = now;
-    }
-    return now - idleSince_;
-  }
-
   Screen* shown_ = nullptr;
   std::uint64_t presented_ = 0;
   double lastTurn_ = 0;
-  double idleSince_ = 0;
-  std::uint64_t idleCounter_ = 0;
 };
 
 WebCanvas& TheCanvas() {
@@ -136,7 +120,6 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(const char* code, const char* key, int mod
   const std::string bytes =
       platform::display::BrowserKeyBytes(code, key, static_cast<unsigned>(modifiers));
   if (bytes.empty()) return 0;
-  platform::display::TheCanvas().InputArrived();
   platform::input::PushKeys(bytes);
   return 1;
 }
@@ -146,7 +129,6 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
   using namespace platform::display;
   const Screen* screen = TheCanvas().Shown();
   if (screen == nullptr) return;
-  TheCanvas().InputArrived();
   const platform::input::PointerGeometrySetting geometry = platform::input::PointerGeometry();
   const PointerLayout layout{geometry.Set, geometry.OriginX, geometry.OriginY, geometry.StepX,
                              geometry.StepY};

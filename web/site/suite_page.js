@@ -48,8 +48,8 @@ const SuitePage = (() => {
       wakeUp();
     };
     if (wakeOnInput) waker = finish;
-    if (milliseconds <= 0) soon(finish);
-    else timer = setTimeout(finish, milliseconds);
+    if (milliseconds === 0) soon(finish);
+    else if (milliseconds > 0) timer = setTimeout(finish, milliseconds);
   }
 
   function wake() {
