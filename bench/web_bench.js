@@ -11,8 +11,8 @@ const { serve } = require("../web/tests/static_server");
 const { launch } = require("../web/tests/browser");
 
 const SECONDS = 5;
-// The machine is shared: each figure is the best of a few alternating runs.
-const ROUNDS = 3;
+// The machine is shared: each figure is the best of a few alternating runs (BENCH_ROUNDS, 3).
+const ROUNDS = Number(process.env.BENCH_ROUNDS || 3);
 const CLOCK_TICKS = 100;  // USER_HZ of /proc/PID/stat
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
