@@ -3,4 +3,6 @@
 #include "nbody/simulation.h"
 #include "platform/runtime.h"
 
-int main() { return platform::RunProgram("nbody", nbody::Main); }
+int main() {
+  return platform::RunProgram("nbody", nbody::Main, platform::ConsoleKind::TextScreen);
+}

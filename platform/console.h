@@ -13,8 +13,8 @@
 namespace platform {
 
 // ---- Keyboard ------------------------------------------------------------------------------
-// One queue of keys, fed by the terminal (raw, no echo), by standard input when it is not a
-// terminal, and by the graphics window. Function and cursor keys arrive as character 0 followed
+// One queue of keys, fed by the window and the terminal (raw, no echo); in the off-screen
+// display, by the standard input when it is not a terminal. Function and cursor keys arrive as character 0 followed
 // by their scan code.
 bool KeyPressed();  // a key waits; it is not removed
 char ReadKey();     // removes and returns the next key's character, waiting for one
@@ -68,7 +68,9 @@ class TextFile {
   std::unique_ptr<State> state_;
 };
 
-TextFile& Input();   // the console's input: the standard input
+// The console's input: with the text screen in the window, lines typed at the keyboard and
+// echoed at the cursor (Backspace erases, Enter ends the line); else the standard input.
+TextFile& Input();
 TextFile& Output();  // the console's output: the standard output
 
 // An empty name means the standard output (Rewrite) or the standard input (Reset). Lines

@@ -35,12 +35,20 @@ class RoutineName {
 };
 const char* CurrentRoutineName() noexcept;
 
+// Where a program's console is: the standard streams alone (scenario), or the PC's text screen,
+// shown from the start (in the window, its keyboard that of the window and the terminal) with a
+// transcript of its text on the standard streams.
+enum class ConsoleKind { StandardStreams, TextScreen };
+
 // The whole life of a program: starts the platform services (the display chosen by BGI_DISPLAY,
 // the terminal, signal handling), runs the body, and turns its end into an exit code: 0 when it
 // returns, the code of a Halt, the runtime error's code after writing its line. The terminal's
 // own mode comes back on every way out, and an open graphics screen is snapshot when BGI_SNAPSHOT
-// is set. main() of every program is `return platform::RunProgram("name", Body);`.
-int RunProgram(const char* programName, void (*body)());
+// is set. With the text screen, the display keeps it on show after the body when it holds text
+// written since the last switch of screens (credits, an error line), until a key.
+// main() of every program is `return platform::RunProgram("name", Body[, console]);`.
+int RunProgram(const char* programName, void (*body)(),
+               ConsoleKind console = ConsoleKind::StandardStreams);
 const char* ProgramName() noexcept;
 
 // Ends the process at once from any thread (the window closed, a signal, the display lost):

@@ -28,6 +28,20 @@ void UseManualClock(std::uint32_t hundredthsSinceMidnight);
 void AdvanceClock(std::uint32_t hundredths);
 std::uint32_t ManualClock();
 
+// The console on the text screen, for tests that call a program's routines themselves
+// (RunProgram sets it from its argument). ResetPlatform puts the standard streams back.
+void UseTextScreen();
+// The off-screen display acting towards the program as the window does: keys from PushKeys
+// alone, console lines typed as keys and echoed, the ended program's text kept until a key.
+void UseWindowLikeDisplay();
+// The text screen: a row without its trailing blanks, the cursor's cell, whether the display
+// shows it (rather than the graphics screen), and the title the display was last given.
+std::string TextScreenRow(int row);
+int TextScreenCursorColumn();
+int TextScreenCursorRow();
+bool TextScreenShown();
+std::string ShownTitle();
+
 // Called at every poll: KeyPressed, ReadKey, MouseButtons, MouseWhere, GetTime and Delay. A test
 // moves its script on from here (a click after the third poll, the clock a step further...).
 void SetPollHook(std::function<void()> hook);

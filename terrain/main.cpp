@@ -2,4 +2,6 @@
 #include "platform/runtime.h"
 #include "terrain/landscape.h"
 
-int main() { return platform::RunProgram("terrain", terrain::Main); }
+int main() {
+  return platform::RunProgram("terrain", terrain::Main, platform::ConsoleKind::TextScreen);
+}

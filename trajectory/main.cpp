@@ -2,4 +2,6 @@
 #include "platform/runtime.h"
 #include "trajectory/screens.h"
 
-int main() { return platform::RunProgram("trajectory", trajectory::Main); }
+int main() {
+  return platform::RunProgram("trajectory", trajectory::Main, platform::ConsoleKind::TextScreen);
+}

@@ -9,17 +9,61 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime.h"
+
+namespace platform::display {
+struct Screen;
+}
+
 namespace platform::detail {
 
+class TextScreen;
+
 // ---- Console output (console/streams.cpp) -------------------------------------------------------
-// Standard output, or the capture; false (with errno) when the standard output refused it.
+// Console text: on the text screen when the program has it, and in the transcript on the
+// standard output (or the capture); false (with errno) when the standard output refused it.
 bool ConsoleWrite(std::string_view text);
-void ErrorWrite(std::string_view text);    // standard error (standard output flushed first)
+// The transcript alone.
+bool TranscriptWrite(std::string_view text);
+// Whether the transcript goes to a terminal (not to a file, a pipe or a test's capture).
+bool TranscriptIsTerminal();
+// An error line's text: on the text screen when the program has it, and on the standard error
+// (standard output flushed first).
+void ErrorWrite(std::string_view text);
 void FlushConsole();
 // Output and error text collected instead of written (on), or written to the streams (off).
 void CaptureConsoleOutput(bool on);
 std::string TakeCapturedOutput();
 std::string TakeCapturedErrors();
+
+// ---- The console on the text screen (console/text_console.cpp) ---------------------------------
+// Set once by RunProgram; standard streams until then.
+void UseConsole(ConsoleKind kind);
+ConsoleKind CurrentConsole();
+// On the program's thread, before the body: the text screen shown when the program has it.
+void StartConsole();
+// Text written on the text screen, when the program has it and this is the program's thread.
+void EchoOnTextScreen(std::string_view text);
+// InitGraph: the graphics screen shown instead; false with the reason when no display can.
+bool ShowGraphicsScreen(display::Screen& screen, std::string& whyNot);
+// CloseGraph: the text screen back, cleared, the cursor at the top left (a console of standard
+// streams has none: nothing is shown any more).
+void LeaveGraphicsScreen();
+// On the program's thread, after the body: when text has been written on the text screen since
+// the last switch of screens, the display keeps it on show until a key, if it can.
+void KeepEndedScreen(int exitCode);
+// Whether the standard input's bytes are the keys: true unless a display that takes its keys
+// elsewhere (the window) shows the program's screen.
+bool StandardInputIsKeys();
+// The console's input (Input()): a line typed at the keyboard and echoed on the screen when a
+// window shows it, else the standard input's bytes. -1 at the end of the data.
+int KeyboardPeekByte();
+void KeyboardTakeByte();
+// After a carriage return taken from it: a line feed after it belongs to the same line end.
+void KeyboardSkipLineFeed();
+const TextScreen& ConsoleTextScreen();
+bool TextScreenShown();
+void ResetConsoleScreens();
 
 // ---- Console input (console/standard_input.cpp) ----------------------------------------------
 // The console's input bytes: the standard input, or a text set by a test. Line and number

@@ -1,7 +1,10 @@
 // The console's output streams: standard output for console text, standard error for error
-// lines, or both collected in memory while a test captures them.
+// lines, or both collected in memory while a test captures them; each also echoed on the text
+// screen of a program that has one.
 #include "platform/console.h"
 #include "platform/console/internal.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +30,11 @@ Streams& TheStreams() {
 }  // namespace
 
 bool ConsoleWrite(std::string_view text) {
+  EchoOnTextScreen(text);
+  return TranscriptWrite(text);
+}
+
+bool TranscriptWrite(std::string_view text) {
   Streams& s = TheStreams();
   std::lock_guard lock(s.Mutex);
   if (s.Captured) {
@@ -47,7 +55,14 @@ bool ConsoleWrite(std::string_view text) {
   return written;
 }
 
+bool TranscriptIsTerminal() {
+  Streams& s = TheStreams();
+  std::lock_guard lock(s.Mutex);
+  return !s.Captured && isatty(STDOUT_FILENO) == 1;
+}
+
 void ErrorWrite(std::string_view text) {
+  EchoOnTextScreen(text);
   Streams& s = TheStreams();
   std::lock_guard lock(s.Mutex);
   if (s.Captured) {

@@ -27,7 +27,9 @@ struct LineCounter {
 }  // namespace
 
 struct TextFile::State {
-  enum class Kind { Closed, ConsoleInput, ConsoleOutput, FileInput, FileOutput };
+  // KeyboardInput is the console's own input (Input()); ConsoleInput the standard input, as a
+  // file of an empty name reads it.
+  enum class Kind { Closed, KeyboardInput, ConsoleInput, ConsoleOutput, FileInput, FileOutput };
   Kind Role = Kind::Closed;
   std::FILE* File = nullptr;
   std::string Name;
@@ -59,7 +61,9 @@ LineCounter& ConsoleLines() {
 }
 
 LineCounter& LinesOf(TextFile::State& state) {
-  return state.Role == Kind::ConsoleInput ? ConsoleLines() : state.FileLines;
+  return state.Role == Kind::ConsoleInput || state.Role == Kind::KeyboardInput
+             ? ConsoleLines()
+             : state.FileLines;
 }
 
 struct Failure {
@@ -105,7 +109,9 @@ bool ReleaseHandle(TextFile::State& state) {
 }
 
 bool Readable(TextFile::State& state) {
-  if (state.Role == Kind::ConsoleInput || state.Role == Kind::FileInput) return true;
+  if (state.Role == Kind::KeyboardInput || state.Role == Kind::ConsoleInput ||
+      state.Role == Kind::FileInput)
+    return true;
   Fail(state.Name.empty() ? "the file is not open for reading"
                           : Quoted(state.Name) + " is not open for reading");
   return false;
@@ -113,6 +119,7 @@ bool Readable(TextFile::State& state) {
 
 // The next byte (0 to 255) without taking it; -1 at the end of the data.
 int Peek(TextFile::State& state) {
+  if (state.Role == Kind::KeyboardInput) return detail::KeyboardPeekByte();
   if (state.Role == Kind::ConsoleInput) return detail::ConsolePeekByte();
   int c = std::getc(state.File);
   if (c == '\n' && state.SkipLineFeed) c = std::getc(state.File);
@@ -128,7 +135,9 @@ int Peek(TextFile::State& state) {
 // Takes the byte Peek has just seen.
 void Take(TextFile::State& state, int c) {
   LinesOf(state).Count(c);
-  if (state.Role == Kind::ConsoleInput)
+  if (state.Role == Kind::KeyboardInput)
+    detail::KeyboardTakeByte();
+  else if (state.Role == Kind::ConsoleInput)
     detail::ConsoleTakeByte();
   else
     std::getc(state.File);
@@ -142,6 +151,8 @@ bool TakeEndingLine(TextFile::State& state, int c) {
   if (c == '\r') {
     if (state.Role == Kind::ConsoleInput)
       detail::ConsoleSkipLineFeed();
+    else if (state.Role == Kind::KeyboardInput)
+      detail::KeyboardSkipLineFeed();
     else
       state.SkipLineFeed = true;
   }
@@ -218,7 +229,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 TextFile& Input() {
   static TextFile* input = [] {
     auto* file = new TextFile;
-    file->Get().Role = Kind::ConsoleInput;
+    file->Get().Role = Kind::KeyboardInput;
     return file;
   }();
   return *input;
@@ -410,7 +421,7 @@ namespace detail {
 void ResetTextFiles() {
   PendingFailure() = {};
   ConsoleLines() = {};
-  Bind(Input(), Kind::ConsoleInput);
+  Bind(Input(), Kind::KeyboardInput);
   Bind(Output(), Kind::ConsoleOutput);
 }
 }  // namespace detail

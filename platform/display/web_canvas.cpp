@@ -43,7 +43,7 @@ class WebCanvas final : public Display {
     web_program_ended(exitCode);
     return exitCode;
   }
-  bool Open(Screen& screen, const std::string& title, std::string&) override {
+  bool Show(Screen& screen, const std::string& title, std::string&) override {
     shown_ = &screen;
     presented_ = screen.DrawingCounter.load() - 1;  // the first turn shows it
     web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette);
@@ -54,6 +54,10 @@ class WebCanvas final : public Display {
     shown_ = nullptr;
     web_canvas_hide();
   }
+  // NOTE: the page itself says that the program has ended and offers to run it again.
+  bool KeepShowingAtEnd(const std::string&, int) override { return false; }
+  // A page has no standard input: its keys are the console's keyboard.
+  bool StandardInputIsKeys() const override { return false; }
   void Poll() override {
     if (emscripten_get_now() - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
   }

@@ -1,10 +1,13 @@
 // The window display: the program runs on a thread of its own and draws into the screen
 // without ever waiting; the main thread runs SDL's event loop and presents the screen at the
 // display's refresh when it has changed, as the program published it at a poll (screen_frames.h).
-// With nothing changing the main thread sleeps until an event or the next drawing. SDL starts
-// only when the program first opens the screen, so console-only programs never touch it.
+// With nothing changing the main thread sleeps until an event, the next drawing or the text
+// cursor's next blink. The window shows whichever screen the program shows (the text screen,
+// with its blinking cursor, or the graphics screen). SDL starts only when the program first
+// shows a screen, so console-only programs never touch it.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +35,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr unsigned kPausePublishesFrom = 10;
 // Waits of the event loop: until an event comes.
 constexpr int kUntilAnEvent = -1;
+// The text screen's cursor is shown and hidden in turn, 8 frames each at the VGA's 70 Hz.
+// NOTE: the blink is the window's own: the program's thread is never woken for it.
+constexpr auto kCursorBlink = std::chrono::microseconds(114286);
 
 int MillisecondsUntil(SteadyClock::time_point when, SteadyClock::time_point now) {
   if (when <= now) return 0;
@@ -81,8 +87,10 @@ bool InitVideo(std::string& whyNot) {
 class WindowBackend final : public Display {
  public:
   int Run(const std::function<int()>& program) override;
-  bool Open(Screen& screen, const std::string& title, std::string& whyNot) override;
+  bool Show(Screen& screen, const std::string& title, std::string& whyNot) override;
   void Close() override;
+  bool KeepShowingAtEnd(const std::string& title, int exitCode) override;
+  bool StandardInputIsKeys() const override { return false; }
   void Poll() override {
     if (Screen* screen = shownScreen_.load(std::memory_order_acquire))
       screen->Frames.AtPoll(*screen);
@@ -98,12 +106,11 @@ class WindowBackend final : public Display {
   void HidePointer() override;
 
  private:
-  struct OpenRequest {
-    Screen* Shown = nullptr;
-    std::string Title;
-  };
   struct Request {
-    std::optional<OpenRequest> Open;  // empty: close
+    enum class Kind { Show, Close, Retitle };
+    Kind What = Kind::Close;
+    Screen* Shown = nullptr;  // Show
+    std::string Title;        // Show, Retitle
   };
 
   // Both from the program's thread: hand a request to the main thread and wait for its reply.
@@ -116,7 +123,8 @@ class WindowBackend final : public Display {
   void EventLoop();
   bool ServeRequest();  // false when none was waiting
   void ApplyPointerVisibility();
-  bool DoOpen(const OpenRequest& request, std::string& whyNot);
+  bool DoShow(const Request& request, std::string& whyNot);
+  bool DoRetitle(const std::string& title);
   void DoClose();
   bool StartSdl(std::string& whyNot);
   // At the program's end: SDL's state forgotten, as if it had been stopped.
@@ -125,6 +133,10 @@ class WindowBackend final : public Display {
   int Refresh();
   void WaitForEvents(int timeoutMilliseconds);
   void HandleEvent(const SDL_Event& event);
+  // The cursor as the blink shows it now; NoCursor in its hidden half or on a graphics screen.
+  std::uint32_t BlinkingCursor(SteadyClock::time_point now) const;
+  // How long until the cursor's blink next changes what is shown; -1 without a blink.
+  int MillisecondsToBlink(SteadyClock::time_point now) const;
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Shared between the threads, under mutex_.
@@ -144,6 +156,9 @@ class WindowBackend final : public Display {
   // Read by the program's thread without the mutex.
   std::atomic<Uint32> wakeEvent_{0};
   std::atomic<Screen*> shownScreen_{nullptr};
+  // The exit code of closing the window: 0 while the program runs, the program's own once it
+  // has ended and the window still shows its text.
+  std::atomic<int> closeExitCode_{0};
 
   // The main thread's own.
   WindowView view_;
@@ -151,6 +166,11 @@ class WindowBackend final : public Display {
   bool pointerHidden_ = false;
   SteadyClock::time_point nextFrame_;
   std::vector<RowSpan> changedRows_;
+  std::vector<RowSpan> cursorRows_;
+  SteadyClock::time_point blinkStart_;
+  // NOTE: the cursor blinks only while the window has the keyboard's focus, and stands still
+  // otherwise, so a window left waiting in the background costs nothing for its blink.
+  bool focused_ = true;
 };
 
 int WindowBackend::Run(const std::function<int()>& program) {
@@ -189,11 +209,18 @@ int WindowBackend::Run(const std::function<int()>& program) {
   return exitCode;
 }
 
-bool WindowBackend::Open(Screen& screen, const std::string& title, std::string& whyNot) {
-  Request request;
-  request.Open = OpenRequest{&screen, title};
-  if (OnMainThread()) return DoOpen(*request.Open, whyNot);
+bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& whyNot) {
+  Request request{Request::Kind::Show, &screen, title};
+  if (OnMainThread()) return DoShow(request, whyNot);
   return Ask(std::move(request), whyNot);
+}
+
+bool WindowBackend::KeepShowingAtEnd(const std::string& title, int exitCode) {
+  if (shownScreen_.load(std::memory_order_acquire) == nullptr) return false;
+  closeExitCode_.store(exitCode);
+  std::string ignored;
+  if (OnMainThread()) return DoRetitle(title);
+  return Ask(Request{Request::Kind::Retitle, nullptr, title}, ignored);
 }
 
 void WindowBackend::Close() {
@@ -216,8 +243,9 @@ bool WindowBackend::Ask(Request request, std::string& whyNot) {
   std::unique_lock lock(mutex_);
   if (!running_) {
     // Without the event loop there is nothing to show a window; closing is then a no-op.
-    if (request.Open) whyNot = "the window display runs only under its own event loop";
-    return !request.Open;
+    if (request.What != Request::Kind::Close)
+      whyNot = "the window display runs only under its own event loop";
+    return request.What == Request::Kind::Close;
   }
   pending_ = std::move(request);
   const unsigned long serial = ++requestSerial_;
@@ -268,10 +296,17 @@ bool WindowBackend::ServeRequest() {
   }
   bool ok = true;
   std::string whyNot;
-  if (request.Open)
-    ok = DoOpen(*request.Open, whyNot);
-  else
-    DoClose();
+  switch (request.What) {
+    case Request::Kind::Show:
+      ok = DoShow(request, whyNot);
+      break;
+    case Request::Kind::Retitle:
+      ok = DoRetitle(request.Title);
+      break;
+    case Request::Kind::Close:
+      DoClose();
+      break;
+  }
   std::lock_guard lock(mutex_);
   replyOk_ = ok;
   replyWhyNot_ = whyNot;
@@ -292,17 +327,27 @@ void WindowBackend::ApplyPointerVisibility() {
   }
 }
 
-bool WindowBackend::DoOpen(const OpenRequest& request, std::string& whyNot) {
+bool WindowBackend::DoShow(const Request& request, std::string& whyNot) {
   if (!StartSdl(whyNot)) return false;
   if (Screen* before = shownScreen_.exchange(nullptr)) before->Frames.SetWaker(nullptr, nullptr);
   request.Shown->Frames.Reset();
+  const bool opening = view_.Window == nullptr;
   if (!OpenView(view_, *request.Shown, request.Title, whyNot)) return false;
-  SDL_StartTextInput();
-  input_ = WindowInput{};
+  if (opening) {
+    SDL_StartTextInput();
+    input_ = WindowInput{};
+  }
   nextFrame_ = SteadyClock::now() + view_.FrameInterval;
+  blinkStart_ = SteadyClock::now();
   request.Shown->Frames.SetWaker(&WindowBackend::WakeMainThread, this);
   shownScreen_.store(request.Shown, std::memory_order_release);
   ApplyPointerVisibility();
+  return true;
+}
+
+bool WindowBackend::DoRetitle(const std::string& title) {
+  if (view_.Window == nullptr) return false;
+  SDL_SetWindowTitle(view_.Window, title.c_str());
   return true;
 }
 
@@ -350,10 +395,24 @@ int WindowBackend::Refresh() {
   Screen& screen = *shownScreen_.load(std::memory_order_acquire);
   FrameExchange& frames = screen.Frames;
   const auto now = SteadyClock::now();
-  if (now < nextFrame_) return MillisecondsUntil(nextFrame_, now);
+  const int blink = MillisecondsToBlink(now);
+  // The wait until the next event, or until the cursor's blink is due, whichever comes first.
+  const auto orBlink = [blink](int wait) {
+    if (blink < 0) return wait;
+    return wait < 0 ? blink : std::min(wait, blink);
+  };
+  if (now < nextFrame_) return orBlink(MillisecondsUntil(nextFrame_, now));
+  // NOTE: the cursor is lifted off the frame on show while a newer frame is taken, so that the
+  // rows are compared with the frame as it was published.
+  const std::uint32_t cursorBefore = view_.CursorDrawn;
+  cursorRows_.clear();
+  LiftCursor(view_, cursorRows_);
   const bool taken = frames.TakeNewer(view_.Presented, changedRows_);
-  const bool presented = taken || view_.NeedsPresent;
+  const std::uint32_t cursor = BlinkingCursor(now);
+  PlaceCursor(view_, cursor, cursorRows_);
+  const bool presented = taken || view_.NeedsPresent || cursor != cursorBefore;
   if (presented) {
+    changedRows_.insert(changedRows_.end(), cursorRows_.begin(), cursorRows_.end());
     PresentView(view_, changedRows_);
     nextFrame_ = now + view_.FrameInterval;
   }
@@ -370,10 +429,10 @@ int WindowBackend::Refresh() {
     // No poll for a while: the program's drawing operations answer now; the frame they
     // publish wakes the loop.
     frames.Hurry();
-    return kUntilAnEvent;
+    return orBlink(kUntilAnEvent);
   }
-  // Nothing new to show: sleep until an event, or until the program draws again.
-  return frames.Rest(screen, view_.Presented.Counter) ? kUntilAnEvent : 0;
+  // Nothing new to show: sleep until an event, the program draws again, or the blink is due.
+  return frames.Rest(screen, view_.Presented.Counter) ? orBlink(kUntilAnEvent) : 0;
 }
 
 void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
@@ -389,7 +448,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT ||
       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // Closing the window ends the program at once, as a finished run does.
-    platform::ExitNow(0);
+    platform::ExitNow(closeExitCode_.load());
   }
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
@@ -398,11 +457,35 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       case SDL_WINDOWEVENT_RESTORED:
         view_.NeedsPresent = true;
         break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        blinkStart_ = SteadyClock::now();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        break;
       default:
         break;
     }
   }
   PassOnInput(input_, event, view_);
+}
+
+std::uint32_t WindowBackend::BlinkingCursor(SteadyClock::time_point now) const {
+  if (view_.Shown == nullptr) return Screen::NoCursor;
+  const std::uint32_t cursor = view_.Shown->Cursor.load(std::memory_order_relaxed);
+  if (cursor == Screen::NoCursor || !focused_) return cursor;
+  const bool hiddenHalf = ((now - blinkStart_) / kCursorBlink) % 2 == 1;
+  return hiddenHalf ? Screen::NoCursor : cursor;
+}
+
+int WindowBackend::MillisecondsToBlink(SteadyClock::time_point now) const {
+  if (view_.Shown == nullptr || !focused_ ||
+      view_.Shown->Cursor.load(std::memory_order_relaxed) == Screen::NoCursor)
+    return -1;
+  const auto intoBlink = (now - blinkStart_) % kCursorBlink;
+  return static_cast<int>(
+      std::chrono::ceil<std::chrono::milliseconds>(kCursorBlink - intoBlink).count());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
   view.Presented.Height = screen.Height;
   view.Presented.Pixels = screen.Pixels;
   view.Presented.Counter = screen.DrawingCounter.load(std::memory_order_acquire);
+  view.CursorDrawn = Screen::NoCursor;
   view.NeedsPresent = true;
   if (view.Window != nullptr) {
     SDL_SetWindowTitle(view.Window, title.c_str());
@@ -152,6 +153,49 @@ void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
   view.Surface = window;
   view.SurfaceWidth = window->w;
   view.SurfaceHeight = window->h;
+}
+
+namespace {
+
+// The cursor's rectangle in the frame, cut to it; false when nothing of it is inside.
+bool CursorRect(const WindowView& view, std::uint32_t cursor, int& left, int& top, int& width,
+                int& height) {
+  if (cursor == Screen::NoCursor || view.Shown == nullptr) return false;
+  left = static_cast<int>(cursor & 0xFFFF);
+  top = static_cast<int>(cursor >> 16);
+  width = std::min(view.Shown->CursorWidth, view.Presented.Width - left);
+  height = std::min(view.Shown->CursorHeight, view.Presented.Height - top);
+  return width > 0 && height > 0 &&
+         view.Presented.Pixels.size() ==
+             static_cast<std::size_t>(view.Presented.Width) * view.Presented.Height;
+}
+
+}  // namespace
+
+void LiftCursor(WindowView& view, std::vector<RowSpan>& changed) {
+  int left = 0, top = 0, width = 0, height = 0;
+  const bool drawn = CursorRect(view, view.CursorDrawn, left, top, width, height);
+  view.CursorDrawn = Screen::NoCursor;
+  if (!drawn || view.UnderCursor.size() != static_cast<std::size_t>(width) * height) return;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&view.UnderCursor[static_cast<std::size_t>(y) * width], width,
+                &view.Presented.Pixels[static_cast<std::size_t>(top + y) * view.Presented.Width +
+                                       left]);
+  changed.push_back({top, top + height - 1});
+}
+
+void PlaceCursor(WindowView& view, std::uint32_t cursor, std::vector<RowSpan>& changed) {
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!CursorRect(view, cursor, left, top, width, height)) return;
+  view.UnderCursor.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row =
+        &view.Presented.Pixels[static_cast<std::size_t>(top + y) * view.Presented.Width + left];
+    std::copy_n(row, width, &view.UnderCursor[static_cast<std::size_t>(y) * width]);
+    std::fill_n(row, width, view.Shown->CursorColor);
+  }
+  view.CursorDrawn = cursor;
+  changed.push_back({top, top + height - 1});
 }
 
 Rect ShownRectInWindow(const WindowView& view) {

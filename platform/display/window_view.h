@@ -22,7 +22,11 @@ struct WindowView {
   const Screen* Shown = nullptr;  // its counter and frames only: the pixels are the program's
   int ScreenWidth = 0;
   int ScreenHeight = 0;
-  Frame Presented;           // the frame on show
+  Frame Presented;           // the frame on show, with the text cursor drawn in
+  // Where the text cursor is drawn into Presented (Screen's packing; NoCursor: nowhere), and
+  // the frame's own pixels under it.
+  std::uint32_t CursorDrawn = Screen::NoCursor;
+  std::vector<std::uint8_t> UnderCursor;
   bool NeedsPresent = true;  // the whole window is to be drawn: exposed, resized, newly opened
   std::chrono::steady_clock::duration FrameInterval = std::chrono::milliseconds(16);
   ScreenScaler Scaler;
@@ -41,6 +45,11 @@ void CloseView(WindowView& view);
 // Draws and sends the rows of Presented listed in `changed`, or the whole window when it
 // needs it.
 void PresentView(WindowView& view, const std::vector<RowSpan>& changed);
+// The text cursor out of Presented again, its rows added to `changed`.
+void LiftCursor(WindowView& view, std::vector<RowSpan>& changed);
+// The text cursor drawn into Presented at `cursor` (Screen's packing; NoCursor: not drawn),
+// its rows added to `changed`.
+void PlaceCursor(WindowView& view, std::uint32_t cursor, std::vector<RowSpan>& changed);
 // The rectangle the screen fills, in window coordinates (those of the mouse events).
 Rect ShownRectInWindow(const WindowView& view);
 

@@ -16,7 +16,6 @@ extern const std::uint8_t BitmapFont[256][8];
 
 struct GraphicsState {
   display::Screen Screen;
-  display::Display* Shown = nullptr;  // the display the open screen is on
   bool Open = false;
   // For a stop taken on another thread (a signal, the window closed): whether a screen is
   // open, and the thread that draws on it, the only one that may read its pixels.

@@ -1,6 +1,7 @@
 # The graphics device's data, made at build time: the 8 x 8 bitmap font from console fonts and
-# the driver and stroked-font images from the Hershey fonts. Both become sources of the platform
-# library, so no font or driver file is read at run time.
+# the driver and stroked-font images from the Hershey fonts; and the text screen's 8 x 16 font,
+# from the same console fonts' 16-line sizes. All become sources of the platform library, so no
+# font or driver file is read at run time.
 set(GRAPHICS_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${GRAPHICS_GENERATED})
 
@@ -24,15 +25,21 @@ endif()
 # FullGreek and Uni1 fill in.
 set(CONSOLE_FONT_DIR /usr/share/consolefonts)
 set(CONSOLE_FONTS Uni2-VGA8 FullGreek-VGA8 Uni1-VGA8)
+set(TEXT_SCREEN_FONTS Uni2-VGA16 FullGreek-VGA16 Uni1-VGA16)
 set(UNPACKED_FONTS)
-foreach(font ${CONSOLE_FONTS})
+set(UNPACKED_TEXT_SCREEN_FONTS)
+foreach(font ${CONSOLE_FONTS} ${TEXT_SCREEN_FONTS})
   add_custom_command(
     OUTPUT ${GRAPHICS_GENERATED}/${font}.psf
     COMMAND sh -c "gzip -dc \"$1\" > \"$2\"" unpack ${CONSOLE_FONT_DIR}/${font}.psf.gz ${GRAPHICS_GENERATED}/${font}.psf
     DEPENDS ${CONSOLE_FONT_DIR}/${font}.psf.gz
     COMMENT "Unpacking console font ${font}"
     VERBATIM)
-  list(APPEND UNPACKED_FONTS ${GRAPHICS_GENERATED}/${font}.psf)
+  if(font IN_LIST TEXT_SCREEN_FONTS)
+    list(APPEND UNPACKED_TEXT_SCREEN_FONTS ${GRAPHICS_GENERATED}/${font}.psf)
+  else()
+    list(APPEND UNPACKED_FONTS ${GRAPHICS_GENERATED}/${font}.psf)
+  endif()
 endforeach()
 
 add_custom_command(
@@ -40,6 +47,13 @@ add_custom_command(
   COMMAND font_converter bitmap ${GRAPHICS_GENERATED}/bitmap_font.cpp ${UNPACKED_FONTS}
   DEPENDS font_converter ${UNPACKED_FONTS}
   COMMENT "Converting the 8 x 8 bitmap font"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${GRAPHICS_GENERATED}/text_screen_font.cpp
+  COMMAND font_converter textscreen ${GRAPHICS_GENERATED}/text_screen_font.cpp ${UNPACKED_TEXT_SCREEN_FONTS}
+  DEPENDS font_converter ${UNPACKED_TEXT_SCREEN_FONTS}
+  COMMENT "Converting the text screen's 8 x 16 font"
   VERBATIM)
 
 set(HERSHEY_DIR /usr/share/hershey-fonts)
@@ -52,4 +66,5 @@ add_custom_command(
   COMMENT "Making the driver and stroked-font images"
   VERBATIM)
 
-list(APPEND PLATFORM_SOURCES ${GRAPHICS_GENERATED}/bitmap_font.cpp ${GRAPHICS_GENERATED}/bgi_images.cpp)
+list(APPEND PLATFORM_SOURCES ${GRAPHICS_GENERATED}/bitmap_font.cpp ${GRAPHICS_GENERATED}/bgi_images.cpp
+     ${GRAPHICS_GENERATED}/text_screen_font.cpp)

@@ -112,11 +112,9 @@ void SnapshotAtExit() {
 
 void ResetGraphicsForTesting() {
   GraphicsState& g = Graphics();
-  if (g.Open && g.Shown != nullptr) g.Shown->Close();
   g.OpenForSnapshot.store(false, std::memory_order_release);
   g.Open = false;
   g.Closed = false;
-  g.Shown = nullptr;
   g.Mode = 0;
   g.LastResult = grOk;
   g.Screen.DrawingCounter.store(0);
@@ -131,11 +129,12 @@ using detail::GraphicsState;
 
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*driverDirectory*/) {
   GraphicsState& g = Graphics();
+  // NOTE: off show before its pixels are made anew.
   if (g.Open) {
     g.OpenForSnapshot.store(false, std::memory_order_release);
-    g.Shown->Close();
-    g.Open = false;
+    detail::LeaveGraphicsScreen();
   }
+  g.Open = false;
   g.Closed = false;
   if (driver == Detect) {
     driver = VGA;
@@ -161,15 +160,13 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
   g.Mode = mode;
   detail::ResetDrawingState(g);
 
-  display::Display& shown = display::CurrentDisplay();
   std::string whyNot;
-  if (!shown.Open(g.Screen, ProgramName(), whyNot)) {
+  if (!detail::ShowGraphicsScreen(g.Screen, whyNot)) {
     detail::ErrorWrite("graphics: no display: " + whyNot + "\n");
     detail::SetGraphResult(grNotDetected);
     driver = grNotDetected;
     return;
   }
-  g.Shown = &shown;
   g.Open = true;
   g.Drawer.store(std::this_thread::get_id(), std::memory_order_release);
   g.OpenForSnapshot.store(true, std::memory_order_release);
@@ -182,10 +179,9 @@ void CloseGraph() {
   if (!g.Open) return;
   detail::WriteSnapshotIfAsked();
   g.OpenForSnapshot.store(false, std::memory_order_release);
-  g.Shown->Close();
   g.Open = false;
   g.Closed = true;
-  g.Shown = nullptr;
+  detail::LeaveGraphicsScreen();
 }
 
 std::int16_t GraphResult() {

@@ -184,6 +184,9 @@ void NoteClockRead() { State().ClockRead.store(true, std::memory_order_relaxed);
 void PumpConsoleKeys() {
   InputState& s = State();
   const bool fromTerminal = terminal::IsTerminal();
+  // NOTE: in the window a standard input that is not the terminal is a file the program may
+  // read (nbody < scenario.scn), not keys.
+  if (!fromTerminal && !StandardInputIsKeys()) return;
   if (fromTerminal && !terminal::RawModeSettled()) terminal::UseRawMode();
   if (!ConsoleKeysMayWait() && s.PendingEscape.empty()) return;
   // NOTE: a program in the background of its terminal must not read it (the terminal would

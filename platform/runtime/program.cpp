@@ -80,14 +80,17 @@ int RunBody(void (*body)()) {
 
 }  // namespace
 
-int RunProgram(const char* programName, void (*body)()) {
+int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
   detail::SetProgramName(programName);
+  detail::UseConsole(console);
   AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
   if (!detail::ConsoleCaptured() && display::CurrentDisplay().HasProcessConsole())
     StartSignalHandling();
   int exitCode = display::CurrentDisplay().Run([body] {
+    detail::StartConsole();
     const int code = RunBody(body);
+    detail::KeepEndedScreen(code);
     // NOTE: on the program's own thread, where the screen may be read as it stands.
     detail::RunExitHooks();
     return code;

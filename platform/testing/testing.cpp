@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
+#include "platform/console/text_screen.h"
 #include "platform/display/display.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
@@ -18,8 +19,22 @@ void ResetPlatform() {
   detail::CaptureConsoleOutput(true);
   detail::ResetTextFiles();
   detail::ResetGraphicsForTesting();
+  detail::ResetConsoleScreens();
   display::OverrideDisplay(&display::OffscreenDisplay());
 }
+
+void UseTextScreen() {
+  detail::UseConsole(ConsoleKind::TextScreen);
+  detail::StartConsole();
+}
+
+void UseWindowLikeDisplay() { display::OverrideDisplay(&display::WindowLikeOffscreenDisplay()); }
+
+std::string TextScreenRow(int row) { return detail::ConsoleTextScreen().RowText(row); }
+int TextScreenCursorColumn() { return detail::ConsoleTextScreen().CursorColumn(); }
+int TextScreenCursorRow() { return detail::ConsoleTextScreen().CursorRow(); }
+bool TextScreenShown() { return detail::TextScreenShown(); }
+std::string ShownTitle() { return display::OffscreenShownTitle(); }
 
 void SetConsoleInput(std::string text) { detail::UseCapturedConsole(std::move(text)); }
 

@@ -83,11 +83,13 @@ TEST_F(GraphicsState, RefusesUnknownDriversAndModes) {
 class NoDisplay final : public display::Display {
  public:
   int Run(const std::function<int()>& program) override { return program(); }
-  bool Open(display::Screen&, const std::string&, std::string& whyNot) override {
+  bool Show(display::Screen&, const std::string&, std::string& whyNot) override {
     whyNot = "no desktop to open a window on";
     return false;
   }
   void Close() override {}
+  bool KeepShowingAtEnd(const std::string&, int) override { return false; }
+  bool StandardInputIsKeys() const override { return true; }
   void Poll() override {}
   void Pause(unsigned) override {}
   bool HasMouse() const override { return false; }

@@ -1,4 +1,4 @@
-// Gathering the code page 437 glyphs from 8 x 8 PSF console fonts.
+// Gathering the code page 437 glyphs from 8 x 8 and 8 x 16 PSF console fonts.
 #include "bitmap_font.h"
 
 #include <map>
@@ -16,9 +16,9 @@ const std::map<std::uint32_t, std::uint32_t> LookAlikes = {
     {0x25C4, 0x25C0},  // black left-pointing pointer: black left-pointing triangle
 };
 
-// Glyphs of our own, taking precedence over the console fonts: symbols none of them carries,
-// and the Greek letters, which their 8-line fonts show with glyphs of other characters (alpha
-// as a sharp s, pi as an identity sign, omega as a box corner).
+// Glyphs of our own for the 8-row font, taking precedence over the console fonts: symbols none
+// of them carries, and the Greek letters, which their 8-line fonts show with glyphs of other
+// characters (alpha as a sharp s, pi as an identity sign, omega as a box corner).
 const std::map<std::uint32_t, BitmapGlyph> OwnGlyphs = {
     {0x03B1, {0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00}},  // alpha
     {0x0393, {0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}},  // capital gamma
@@ -38,7 +38,7 @@ const std::map<std::uint32_t, BitmapGlyph> OwnGlyphs = {
     {0x20A7, {0xE0, 0x94, 0xEE, 0x84, 0x85, 0x82, 0x00, 0x00}},  // peseta
 };
 
-// Drawn here when neither the fonts nor a look-alike have them.
+// Drawn here (8 rows) when neither the fonts nor a look-alike have them.
 const std::map<std::uint32_t, BitmapGlyph> FallbackGlyphs = {
     {0x25BA, {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80, 0x00}},  // right pointer
     {0x25C4, {0x02, 0x0E, 0x3E, 0xFE, 0x3E, 0x0E, 0x02, 0x00}},  // left pointer
@@ -58,23 +58,23 @@ std::optional<BitmapGlyph> FindGlyph(const std::vector<PsfFont>& fonts, std::uin
       auto it = font.GlyphOfCodePoint.find(codePoint);
       if (it == font.GlyphOfCodePoint.end()) continue;
       if (!lookAlikeWillDo && !font.DrawnFor.count(codePoint)) continue;
-      BitmapGlyph glyph{};
-      for (int row = 0; row < 8; ++row) glyph[row] = font.Glyphs[it->second][row];
-      return glyph;
+      return BitmapGlyph(font.Glyphs[it->second]);
     }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool BuildBitmapFont(const std::vector<std::string>& psfPaths, std::array<BitmapGlyph, 256>& font,
+bool BuildBitmapFont(const std::vector<std::string>& psfPaths, int rows, BitmapFont& font,
                      std::string& whyNot) {
+  // The glyphs drawn here have 8 rows; the 16-row fonts carry every one of them.
+  const bool ownGlyphs = rows == 8;
   std::vector<PsfFont> fonts;
   for (const std::string& path : psfPaths) {
     PsfFont psf;
     if (!ReadPsfFont(path, psf, whyNot)) return false;
-    if (psf.Width != 8 || psf.Height != 8) {
-      whyNot = path + " is not an 8 x 8 font";
+    if (psf.Width != 8 || psf.Height != rows) {
+      whyNot = path + " is not an 8 x " + std::to_string(rows) + " font";
       return false;
     }
     fonts.push_back(std::move(psf));
@@ -82,8 +82,8 @@ bool BuildBitmapFont(const std::vector<std::string>& psfPaths, std::array<Bitmap
   for (int code = 0; code < 256; ++code) {
     std::uint32_t codePoint = Cp437ToUnicode[code];
     std::optional<BitmapGlyph> glyph;
-    if (codePoint == 0) glyph = BitmapGlyph{};  // code 0 shows as a blank
-    if (!glyph && OwnGlyphs.count(codePoint)) glyph = OwnGlyphs.at(codePoint);
+    if (codePoint == 0) glyph = BitmapGlyph(rows, 0);  // code 0 shows as a blank
+    if (!glyph && ownGlyphs && OwnGlyphs.count(codePoint)) glyph = OwnGlyphs.at(codePoint);
     if (!glyph) glyph = FindGlyph(fonts, codePoint);
     if (!glyph && LookAlikes.count(codePoint)) glyph = FindGlyph(fonts, LookAlikes.at(codePoint));
     if (!glyph && codePoint == 0x2310) {  // reversed not sign: the not sign mirrored
@@ -91,7 +91,8 @@ bool BuildBitmapFont(const std::vector<std::string>& psfPaths, std::array<Bitmap
       if (glyph)
         for (auto& row : *glyph) row = MirrorRow(row);
     }
-    if (!glyph && FallbackGlyphs.count(codePoint)) glyph = FallbackGlyphs.at(codePoint);
+    if (!glyph && ownGlyphs && FallbackGlyphs.count(codePoint))
+      glyph = FallbackGlyphs.at(codePoint);
     if (!glyph) {
       whyNot = "no glyph for code " + std::to_string(code);
       return false;

@@ -87,20 +87,24 @@ bool WriteImagesSource(const std::string& path, const std::vector<NamedImage>& i
   return Save(path, out.str(), whyNot);
 }
 
-bool WriteBitmapFontSource(const std::string& path, const std::array<BitmapGlyph, 256>& font,
-                           std::string& whyNot) {
+bool WriteBitmapFontSource(const std::string& path, const BitmapFontSource& source,
+                           const BitmapFont& font, std::string& whyNot) {
+  const std::size_t rows = font[0].size();
   std::ostringstream out;
-  out << "// Generated at build time by font_converter: the 8 x 8 font of code page 437.\n"
-         "#include \"platform/graphics/device.h\"\n\n"
-         "namespace platform::detail {\n\n"
-         "const std::uint8_t BitmapFont[256][8] = {\n";
+  out << "// Generated at build time by font_converter: " << source.Title << ".\n"
+      << "#include \"" << source.Header << "\"\n\n"
+      << "namespace platform::detail {\n\n"
+      << "const std::uint8_t " << source.ArrayName << "[256][" << rows << "] = {\n";
   for (int code = 0; code < 256; ++code) {
-    char text[96];
-    const BitmapGlyph& g = font[code];
-    std::snprintf(text, sizeof text,
-                  "    {0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X},  // %02X\n",
-                  g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], code);
-    out << text;
+    out << "    {";
+    for (std::size_t row = 0; row < rows; ++row) {
+      char text[8];
+      std::snprintf(text, sizeof text, "%s0x%02X", row == 0 ? "" : ", ", font[code][row]);
+      out << text;
+    }
+    char comment[16];
+    std::snprintf(comment, sizeof comment, "},  // %02X\n", code);
+    out << comment;
   }
   out << "};\n\n}  // namespace platform::detail\n";
   return Save(path, out.str(), whyNot);

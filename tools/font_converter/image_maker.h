@@ -29,7 +29,14 @@ struct NamedImage {
 
 bool WriteImagesSource(const std::string& path, const std::vector<NamedImage>& images,
                        std::string& whyNot);
-bool WriteBitmapFontSource(const std::string& path, const std::array<BitmapGlyph, 256>& font,
-                           std::string& whyNot);
+// The font as the definition of `const std::uint8_t <arrayName>[256][rows]` in namespace
+// platform::detail, the header that declares it included first.
+struct BitmapFontSource {
+  std::string Header;     // e.g. "platform/graphics/device.h"
+  std::string ArrayName;  // e.g. "BitmapFont"
+  std::string Title;      // the generated file's first comment line
+};
+bool WriteBitmapFontSource(const std::string& path, const BitmapFontSource& source,
+                           const BitmapFont& font, std::string& whyNot);
 
 }  // namespace fontconverter

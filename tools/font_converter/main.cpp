@@ -1,7 +1,9 @@
 // font_converter: the build-time maker of the graphics device's data.
 //   font_converter bitmap OUT.cpp FONT.psf...
-//       the 8 x 8 code page 437 font from console fonts (uncompressed), the first font that has a
-//       character winning
+//       the graphics device's 8 x 8 code page 437 font from console fonts (uncompressed), the
+//       first font that has a character winning
+//   font_converter textscreen OUT.cpp FONT.psf...
+//       the text screen's 8 x 16 code page 437 font, likewise
 //   font_converter images OUT.cpp TRIPLEX.jhf SMALL.jhf SANSSERIF.jhf GOTHIC.jhf
 //       the five driver images and the four stroked-font images from Hershey fonts
 #include <cstdio>
@@ -25,10 +27,12 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-int MakeBitmap(const std::string& out, const std::vector<std::string>& fonts) {
-  std::array<BitmapGlyph, 256> font{};
+int MakeBitmap(const std::string& out, const std::vector<std::string>& fonts, int rows,
+               const BitmapFontSource& source) {
+  BitmapFont font{};
   std::string why;
-  if (!BuildBitmapFont(fonts, font, why) || !WriteBitmapFontSource(out, font, why)) return Fail(why);
+  if (!BuildBitmapFont(fonts, rows, font, why) || !WriteBitmapFontSource(out, source, font, why))
+    return Fail(why);
   return 0;
 }
 
@@ -88,12 +92,18 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 3 && args[0] == "bitmap")
-      return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+      return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 8,
+                        {"platform/graphics/device.h", "BitmapFont",
+                         "the 8 x 8 font of code page 437"});
+    if (args.size() >= 3 && args[0] == "textscreen")
+      return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 16,
+                        {"platform/console/text_screen.h", "TextScreenFont",
+                         "the text screen's 8 x 16 font of code page 437"});
     if (args.size() == 6 && args[0] == "images")
       return MakeImages(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  return Fail("usage: font_converter bitmap OUT.cpp FONT.psf... | images OUT.cpp TRIPLEX.jhf "
-              "SMALL.jhf SANSSERIF.jhf GOTHIC.jhf");
+  return Fail("usage: font_converter bitmap|textscreen OUT.cpp FONT.psf... | images OUT.cpp "
+              "TRIPLEX.jhf SMALL.jhf SANSSERIF.jhf GOTHIC.jhf");
 }
