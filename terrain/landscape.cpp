@@ -65,13 +65,12 @@ void OpenGraphics() {
 }
 
 void WriteCredits() {
+  // NOTE: each line fits the text screen's 80 columns.
   platform::WriteLine(platform::Output(), "Terrain: a random landscape drawn from a smoothed height field.");
   platform::WriteLine(platform::Output(),
-                      "Each 20 x 20 block starts at a random height; running averages melt the "
-                      "blocks into hills and valleys.");
+                      "Blocks of 20 x 20 start at random heights; running averages make hills.");
   platform::WriteLine(platform::Output(),
-                      "Every cell is one slanted line, coloured by height from blue lowlands to "
-                      "white peaks.");
+                      "Each cell is one slanted line, coloured from blue lowlands to white peaks.");
 }
 
 void Main() {

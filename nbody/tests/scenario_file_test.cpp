@@ -187,6 +187,35 @@ TEST_F(LoadScenarioTest, AnEmptyNameReadsTheScenarioFromTheStandardInput) {
   ExpectBody(2, {10, 20, 30, 40, 50, 60});
 }
 
+TEST_F(LoadScenarioTest, InTheWindowTheNameIsTypedAndAnEmptyOneReadsTheStandardInput) {
+  const std::string named = folder_.Write("one.scn", "1\r\n5\r\n6\r\n0\r\n0\r\n0\r\n7\r\n");
+  struct Case {
+    const char* Name;
+    std::string Keys;
+    real PosX;
+  };
+  const Case cases[] = {
+      {"a typed name", named + "\r", real(5)},
+      {"a name mistyped and mended", named + "x\b\r", real(5)},
+      {"an empty line", "\r", real(50)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    platform::testing::ResetPlatform();
+    test::ClearBodies();
+    platform::testing::UseWindowLikeDisplay();
+    platform::testing::UseTextScreen();
+    // The standard input: a scenario, as with nbody < scenario.scn.
+    platform::testing::SetConsoleInput("1\r\n50\r\n60\r\n0\r\n0\r\n0\r\n7\r\n");
+    platform::testing::PushKeys(c.Keys);
+    ASSERT_FALSE(test::StopOf(LoadScenario));
+    ASSERT_EQ(BodyCount, 1);
+    EXPECT_EQ(Bodies[1].PosX, c.PosX);
+    EXPECT_EQ(platform::testing::TextScreenRow(0), "File Name");
+    EXPECT_EQ(platform::testing::TextScreenRow(1), c.Keys == "\r" ? "" : named);
+  }
+}
+
 TEST_F(LoadScenarioTest, StopsWithTheFileAndTheLineOfATextThatIsNotANumber) {
   struct Case {
     const char* What;

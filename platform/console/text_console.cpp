@@ -169,12 +169,14 @@ void KeepEndedScreen(int exitCode) {
   // NOTE: an error line written while the graphics screen was shown (a runtime error) went to
   // the text screen behind it; the ended program shows that screen, so the line can be read.
   std::string whyNot;
-  if (!textShown && !shown.Show(TheTextScreen().Pixels(), ProgramName(), whyNot)) return;
+  if (!textShown && !Show(TheTextScreen().Pixels(), whyNot)) return;
   if (!shown.KeepShowingAtEnd(std::string(ProgramName()) + " has ended: press a key to close",
                               exitCode))
     return;
   // Keys typed before the end were meant for the program, not for this.
-  while (KeyPressed()) ReadKey();
+  PumpConsoleKeys();
+  while (TakeKey()) {
+  }
   ReadKey();
 }
 

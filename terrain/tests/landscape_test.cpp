@@ -245,5 +245,35 @@ TEST_F(LandscapeTest, MainWaitsForAKeyLeavesItUnreadAndCreditsAfterClosing) {
   EXPECT_EQ(HeightField, drawn);
 }
 
+TEST_F(LandscapeTest, InTheWindowTheCreditsStayAtTheTopOfTheTextScreenUntilASecondKey) {
+  platform::testing::UseWindowLikeDisplay();
+  int keysGiven = 0;
+  bool creditsKept = false;
+  platform::testing::SetPollHook([&] {
+    const bool ended =
+        platform::testing::ShownTitle() == "terrain has ended: press a key to close";
+    if (ended && !creditsKept) {
+      creditsKept = true;
+      EXPECT_TRUE(platform::testing::TextScreenShown());
+      EXPECT_EQ(platform::testing::TextScreenRow(0),
+                "Terrain: a random landscape drawn from a smoothed height field.");
+      EXPECT_NE(platform::testing::TextScreenRow(2), "");
+      EXPECT_EQ(platform::testing::TextScreenRow(3), "");
+      EXPECT_EQ(platform::testing::TextScreenCursorRow(), 3);
+    }
+    // The first key ends the landscape's wait, the second the credits' show.
+    if (keysGiven == 0 || (ended && keysGiven == 1)) {
+      ++keysGiven;
+      platform::testing::PushKeys("k");
+    }
+  });
+  EXPECT_EQ(platform::RunProgram("terrain", Main, platform::ConsoleKind::TextScreen), 0);
+  EXPECT_TRUE(creditsKept);
+  EXPECT_EQ(keysGiven, 2);
+  EXPECT_FALSE(platform::KeyPressed());
+  for (int row = 0; row < 3; ++row)
+    EXPECT_LE(platform::testing::TextScreenRow(row).size(), 79u) << "a credit line wraps";
+}
+
 }  // namespace
 }  // namespace terrain
