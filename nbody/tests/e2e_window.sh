@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# nbody in a real window under Xvfb: the scenario program writes a three-body file from its
-# dialogue, nbody asks for the name, loads it and draws the bodies' trails in their colours
-# (blue, green, cyan); a key typed into the window ends the run with exit code 0.
+# nbody in a real window under Xvfb, started as a desktop launcher starts it: the scenario
+# program writes a three-body file from its dialogue, nbody asks for the name on the text screen
+# in its window, the name is typed there (a slip mended with Backspace), it loads the file and
+# draws the bodies' trails in their colours (blue, green, cyan); a key typed into the window
+# ends the run with exit code 0. Then `nbody < file`: an empty name typed into the window reads
+# the scenario from the standard input.
 # Usage: e2e_window.sh BIN_DIR. Set E2E_SHOTS=DIR to keep the screenshot.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
 BeginWindowTest 120 nbody "$@"
+StartXvfb
 
 # The figure-eight of three equal masses, typed into the scenario program's dialogue.
 scenario="$scratch/three.scn"
@@ -17,9 +21,24 @@ timeout 20 "$bin/scenario" <"$scratch/dialogue" >/dev/null 2>"$scratch/scenario.
   Fail "the scenario program failed"
 [[ $(stat -c %s "$scenario") -eq $((19 * 19)) ]] || Fail "the scenario file is not 19 lines of 19 bytes"
 
-# Standard input: the file name's line, then nothing, so the key must come from the window.
-SendInput "$scenario"$'\n'
-StartWindowTest "$program"
+# ---- Started as from a desktop menu: the name typed into the window ------------------------
+StartAsDesktopLaunch "$program"
+window=$(WaitForWindow nbody)
+ScreenPlacement "$window"
+sleep 0.5
+Screenshot "$window" "$scratch/prompt.png"
+KeepShot "$scratch/prompt.png" nbody_prompt.png
+[ "$(TextRowEnd "$scratch/prompt.png" 0)" -eq 9 ] || Fail "no \"File Name\" on the text screen"
+# A slip mended with Backspace, then Enter.
+TypeIntoWindow "${scenario}x" "$window"
+timeout 10 xdotool key BackSpace
+sleep 0.5
+Screenshot "$window" "$scratch/typed.png"
+# The cursor, after the name, may be in its lit half.
+typed_end=$(TextRowEnd "$scratch/typed.png" 1)
+[ "$typed_end" -eq "${#scenario}" ] || [ "$typed_end" -eq $((${#scenario} + 1)) ] ||
+  Fail "the typed name is not echoed on the text screen as typed (row ends at $typed_end, expected ${#scenario})"
+timeout 10 xdotool key Return
 sleep 2
 Screenshot "$window" "$scratch/shot.png"
 KeepShot "$scratch/shot.png" nbody_window.png
@@ -30,7 +49,24 @@ StillRunning "before a key was pressed"
 
 EndWithKey 10
 (( exit_code == 0 )) || Fail "exit code $exit_code"
-[[ $(cat "$scratch/program.out") == "File Name" ]] ||
-  Fail "unexpected console output: $(cat "$scratch/program.out")"
+[[ $(cat "$scratch/program.out") == "File Name"$'\n'"$scenario" ]] ||
+  Fail "unexpected transcript: $(cat "$scratch/program.out")"
 [[ ! -s $scratch/program.err ]] || Fail "unexpected standard error output"
-echo "nbody window: trails in blue, green and cyan, exit code 0"
+
+# ---- nbody < scenario: an empty name typed into the window reads the standard input -------
+env -u BGI_DISPLAY -u BGI_SNAPSHOT setsid "$program" <"$scenario" >"$scratch/program.out" \
+  2>"$scratch/program.err" &
+program_pid=$!
+window=$(WaitForWindow nbody)
+sleep 0.5
+StillRunning "before the name was typed: the standard input was taken as the name"
+timeout 10 xdotool windowfocus --sync "$window" || true
+timeout 10 xdotool key Return
+sleep 2
+Screenshot "$window" "$scratch/from-input.png"
+HasColour "$scratch/from-input.png" green || Fail "no trails from the scenario on standard input"
+EndWithKey 10
+(( exit_code == 0 )) || Fail "exit code $exit_code with the scenario on standard input"
+[[ ! -s $scratch/program.err ]] || Fail "unexpected standard error output: $(cat "$scratch/program.err")"
+echo "nbody window: name typed into the window, trails in blue, green and cyan; empty name" \
+  "read the standard input; exit code 0"

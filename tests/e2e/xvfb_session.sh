@@ -123,6 +123,49 @@ StartInWindow() {
   program_name=$(basename "$1")
 }
 
+# Starts a program as a desktop launcher does: in a session of its own with no terminal, its
+# standard input at its end and its standard output in a file; sets program_pid and
+# program_name.
+StartAsDesktopLaunch() {
+  env -u BGI_DISPLAY -u BGI_SNAPSHOT setsid "$@" </dev/null >"$scratch/program.out" \
+    2>"$scratch/program.err" &
+  program_pid=$!
+  program_name=$(basename "$1")
+}
+
+# Where the screen lies in window $1 (4:3, centred, black bars): sets SHOWN_W, SHOWN_H, OFF_X
+# and OFF_Y, in window pixels.
+ScreenPlacement() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  SHOWN_W=$WIDTH SHOWN_H=$HEIGHT OFF_X=0 OFF_Y=0
+  if [ $((WIDTH * 3)) -gt $((HEIGHT * 4)) ]; then
+    SHOWN_W=$((HEIGHT * 4 / 3)); OFF_X=$(((WIDTH - SHOWN_W) / 2))
+  else
+    SHOWN_H=$((WIDTH * 3 / 4)); OFF_Y=$(((HEIGHT - SHOWN_H) / 2))
+  fi
+}
+
+# In screenshot $1 of the text screen (ScreenPlacement done), where the lit pixels of text row
+# $2 (0 to 24) end, in character cells rounded up: 0 for a blank row. The blinking cursor,
+# when it stands on the row, counts as one cell.
+TextRowEnd() {
+  local top=$((OFF_Y + $2 * 16 * SHOWN_H / 400)) height=$((16 * SHOWN_H / 400))
+  local crop="${SHOWN_W}x${height}+${OFF_X}+${top}" lit box
+  lit=$(timeout 20 convert "$1" -crop "$crop" +repage -colorspace gray -format '%[fx:maxima > 0.3]' info:)
+  if [ "$lit" != 1 ]; then echo 0; return; fi
+  box=$(timeout 20 convert "$1" -crop "$crop" +repage -colorspace gray -threshold 30% -trim \
+    -format '%w %X' info:)
+  set -- $box
+  echo $(( ((${2#+} + $1) * 640 / SHOWN_W + 7) / 8 ))
+}
+
+# Types text $1 into window $2, which is given the focus first.
+TypeIntoWindow() {
+  timeout 10 xdotool windowfocus --sync "$2" || true
+  timeout 20 xdotool type --delay 30 "$1" || Fail "the text could not be typed"
+}
+
 # Fails unless the program still runs; $1 says when it should have.
 StillRunning() {
   kill -0 "$program_pid" 2>/dev/null && return 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# trajectory in a real window under Xvfb: the start-up key from a pipe, a velocity typed into
-# the dialog that the first pass opens, a click on the Velocity box and a second value, a click
+# trajectory in a real window under Xvfb, started as a desktop launcher starts it: the greeting
+# in the window at once, the start-up key typed into it, a velocity typed into the dialog that
+# the first pass opens, a click on the Velocity box and a second value, a click
 # on View Projectile, and the quit key. Screenshots of each step are compared where the screen
 # must change. $1 is the directory of the built programs.
 #
@@ -18,7 +19,7 @@ RememberTerminal
 # ---- X server ------------------------------------------------------------------------------
 StartXvfb
 
-# ---- The program, its keys from a pipe that stays open --------------------------------------
+# ---- The program, started with no terminal and no input --------------------------------------
 # The desktop's pointer waits in a corner, outside the program's window, so the program's mouse
 # stays at cell (0, 0) until the pointer comes over the window.
 # NOTE: this X server moves its pointer only while some client has a window, and puts it back
@@ -30,26 +31,35 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 case "$(xdotool getmouselocation)" in "x:0 y:0 "*) ;; *) Fail "the pointer did not go to the corner" ;; esac
-# One key for the start-up wait, then nothing until the end.
-StartInWindow "$program"
-SendInput k
-
+# Started as from a desktop menu: no terminal, standard input at its end, so the window is
+# the only way in. It opens at once, showing the greeting on the text screen.
+StartAsDesktopLaunch "$program"
 WINDOW=$(WaitForWindow trajectory)
-grep -q "Use mouse to change options in program" "$scratch/program.out" || Fail "no start-up lines"
-# The window's size, and where the 640 x 350 screen lies in it (4:3, centred, black bars).
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-SHOWN_W=$WIDTH SHOWN_H=$HEIGHT OFF_X=0 OFF_Y=0
-if [ $((WIDTH * 3)) -gt $((HEIGHT * 4)) ]; then
-  SHOWN_W=$((HEIGHT * 4 / 3)); OFF_X=$(((WIDTH - SHOWN_W) / 2))
-else
-  SHOWN_H=$((WIDTH * 3 / 4)); OFF_Y=$(((HEIGHT - SHOWN_H) / 2))
-fi
+ScreenPlacement "$WINDOW"
+echo "e2e: window $WINDOW, screen shown ${SHOWN_W}x${SHOWN_H} at +$OFF_X+$OFF_Y"
+sleep 1
+Screenshot "$WINDOW" "$OUT/0-greeting.png"
+KeepShot "$OUT/0-greeting.png" trajectory_greeting.png
+# The greeting's four lines, each as long as it is written, then the cursor below them.
+expected_ends=(70 69 75 38)
+for row in 0 1 2 3; do
+  end=$(TextRowEnd "$OUT/0-greeting.png" $row)
+  [ "$end" -eq "${expected_ends[$row]}" ] ||
+    Fail "greeting row $row ends at column $end, expected ${expected_ends[$row]}"
+done
+for row in 4 5 12 24; do
+  end=$(TextRowEnd "$OUT/0-greeting.png" $row)
+  [ "$end" -le 1 ] || Fail "text screen row $row is not blank (ends at column $end)"
+done
+grep -q "Use mouse to change options in program" "$scratch/program.out" ||
+  Fail "no start-up lines in the transcript"
+StillRunning "before a key was typed"
+# The start-up key, typed into the window.
+timeout 10 xdotool windowfocus --sync "$WINDOW" || true
+xdotool key k
 # Window-relative position of the centre of screen pixel (x, y).
 window_x() { echo $((OFF_X + (2 * $1 + 1) * SHOWN_W / 1280)); }
 window_y() { echo $((OFF_Y + (2 * $1 + 1) * SHOWN_H / 700)); }
-echo "e2e: window $WINDOW ${WIDTH}x${HEIGHT}, screen shown ${SHOWN_W}x${SHOWN_H} at +$OFF_X+$OFF_Y"
-
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" || true
 
 shot() { Screenshot "$WINDOW" "$OUT/$1.png"; }
 # Signature of a rectangle of the screen (screen pixels) in a screenshot.
