@@ -15,6 +15,8 @@
 #include "platform/console/internal.h"
 #include "platform/console/text_screen.h"
 #include "platform/display/display.h"
+#include "platform/input/input.h"
+#include "platform/input/terminal.h"
 #include "platform/runtime.h"
 
 namespace platform::detail {
@@ -55,11 +57,16 @@ bool OnProgramThread(const ConsoleScreens& s) {
 bool Show(display::Screen& screen, std::string& whyNot) {
   display::Display& shown = display::CurrentDisplay();
   const bool ok = shown.Show(screen, ProgramName(), whyNot);
-  ConsoleScreens& s = Screens();
-  std::lock_guard lock(s.Mutex);
-  s.OnWindow = ok && !shown.StandardInputIsKeys();
-  s.TextShown = ok && &screen == &TheTextScreen().Pixels();
-  s.WrittenSinceSwitch = false;
+  const bool onWindow = ok && !shown.StandardInputIsKeys();
+  {
+    ConsoleScreens& s = Screens();
+    std::lock_guard lock(s.Mutex);
+    s.OnWindow = onWindow;
+    s.TextShown = ok && &screen == &TheTextScreen().Pixels();
+    s.WrittenSinceSwitch = false;
+  }
+  // NOTE: a test's console is its own: the terminal it runs in is left alone.
+  if (onWindow && !terminal::IsTerminal() && !ConsoleCaptured()) input::StartTerminalKeys();
   return ok;
 }
 
@@ -174,6 +181,7 @@ void KeepEndedScreen(int exitCode) {
                               exitCode))
     return;
   // Keys typed before the end were meant for the program, not for this.
+  input::TerminalKeysAgain();
   PumpConsoleKeys();
   while (TakeKey()) {
   }

@@ -15,6 +15,14 @@ void SetMouseState(std::uint16_t buttons, std::int16_t column, std::int16_t row)
 // PushKey, PushKeys and SetMouseState wake it themselves.
 void NotifyInput();
 
+// While the window shows the program and the standard input is a file: the controlling
+// terminal's keys join the queue, when the program has a terminal and is in its foreground.
+// Started once; the terminal is raw from then on and restored on every way out.
+void StartTerminalKeys();
+// The terminal raw again for keys after a stop put it back in its own mode (the ended
+// program's text kept on show until a key); nothing when the keys were never started.
+void TerminalKeysAgain();
+
 // Polling loops call this on every poll with the graphics screen's drawing counter. A poll that
 // finds something new (input, drawing) returns at once, taking no lock; when polls repeat with
 // nothing drawn and no input, it sleeps until the next input or notice, or until a timer the

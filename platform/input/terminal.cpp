@@ -2,6 +2,7 @@
 // back for line input and at the end, and the decoding of escape sequences into PC key codes.
 #include "platform/input/terminal.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ struct TerminalState {
   // terminal while the program's thread may still be polling for keys.
   bool Suspended = false;
   bool Ended = false;
+  // The terminal whose mode is set: the standard input, or the controlling terminal opened
+  // for keys while the standard input is a file.
+  int Fd = STDIN_FILENO;
 
   // UseRawMode has nothing to do: raw mode is on, or may not be put on now (suspended, ended,
   // or in the background until RecheckAt). Read without the lock by every key poll.
@@ -163,6 +167,25 @@ bool IsTerminal() {
   return s.IsTerminal;
 }
 
+int OpenControllingTerminal() {
+  TerminalState& s = State();
+  std::lock_guard lock(s.Mutex);
+  if (s.Fd != STDIN_FILENO) return s.Fd;
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // NOTE: a program in the background must neither read the terminal (it would be stopped)
+  // nor change its mode under the shell.
+  if (tcgetpgrp(fd) != getpgrp()) {
+    close(fd);
+    return -1;
+  }
+  s.Fd = fd;
+  s.Saved = false;
+  s.Raw = false;
+  s.Settled = false;
+  return fd;
+}
+
 void Redetect() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
@@ -181,15 +204,15 @@ namespace {
 // NOTE: a process outside the terminal's foreground process group (started with `&`, or put
 // in the background after Ctrl+Z) that changes the terminal's mode is stopped by the terminal
 // (SIGTTOU); it leaves the mode alone instead. Not our controlling terminal: no such stop.
-bool InForegroundGroup() {
-  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+bool InForegroundGroup(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
   return foreground < 0 || foreground == getpgrp();
 }
 
 // Puts the terminal into raw mode from its saved own mode, in the foreground only; the caller
 // holds the lock.
 void ApplyRawMode(TerminalState& s) {
-  const bool background = !InForegroundGroup();
+  const bool background = !InForegroundGroup(s.Fd);
   s.Background = background;
   if (background) {
     s.RecheckAt = NowMilliseconds() + BackgroundRecheckMilliseconds;
@@ -202,7 +225,7 @@ void ApplyRawMode(TerminalState& s) {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) s.Raw = true;
+  if (tcsetattr(s.Fd, TCSANOW, &raw) == 0) s.Raw = true;
   s.Settled = true;
 }
 }  // namespace
@@ -224,7 +247,7 @@ void UseRawMode() {
     return;
   }
   if (!s.Saved) {
-    if (tcgetattr(STDIN_FILENO, &s.Original) != 0) {
+    if (tcgetattr(s.Fd, &s.Original) != 0) {
       s.Settled = true;  // not a terminal after all: nothing to put raw
       return;
     }
@@ -242,7 +265,7 @@ void SuspendRawMode() {
   s.Suspended = true;
   s.Settled = true;
   if (!s.Raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
+  tcsetattr(s.Fd, TCSANOW, &s.Original);
   s.Raw = false;
 }
 
@@ -260,7 +283,7 @@ void UseCookedMode() {
   TerminalState& s = State();
   std::lock_guard lock(s.Mutex);
   if (!s.Raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
+  tcsetattr(s.Fd, TCSANOW, &s.Original);
   s.Raw = false;
   if (!s.Suspended && !s.Ended) s.Settled = false;
 }
@@ -271,7 +294,7 @@ void EndRawMode() {
   s.Ended = true;
   s.Settled = true;
   if (!s.Raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &s.Original);
+  tcsetattr(s.Fd, TCSANOW, &s.Original);
   s.Raw = false;
 }
 

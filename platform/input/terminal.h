@@ -1,4 +1,4 @@
-// The terminal on the standard input: its raw mode for keys, its own mode back on every way
+// The terminal on the standard input (or the controlling terminal, see below): its raw mode for keys, its own mode back on every way
 // out, and the decoding of the byte sequences its function and cursor keys send.
 #pragma once
 
@@ -10,6 +10,10 @@ namespace platform::terminal {
 bool IsTerminal();
 // Asks again (the standard input has changed, as in a child process of a test).
 void Redetect();
+// For keys while the standard input is a file: opens the controlling terminal, when the
+// program has one and is in its foreground, and makes it the terminal whose mode the calls
+// below set. Its descriptor, or -1.
+int OpenControllingTerminal();
 
 // Keys one by one as they are typed, without echo; Ctrl+C still interrupts. The terminal's own
 // mode is saved the first time. A program in the background of the terminal leaves its mode

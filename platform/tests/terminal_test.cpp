@@ -20,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
+#include "platform/display/display.h"
 #include "platform/runtime.h"
 #include "platform/input/terminal.h"
 #include "platform/testing.h"
@@ -60,10 +61,14 @@ std::string DrainOutput(int master) {
   return text;
 }
 
+// Where the program's keys come from: the standard input, a terminal; or, in the window with
+// the standard input a file, the controlling terminal.
+enum class KeysFrom { StandardInput, ControllingTerminal };
+
 // A program on a pseudo-terminal of its own, running KeyDrivenBody in a child process.
 class ProbeOnTerminal {
  public:
-  ProbeOnTerminal() {
+  explicit ProbeOnTerminal(KeysFrom keys = KeysFrom::StandardInput) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
     tcgetattr(slave_, &before_);
     pid_ = fork();
@@ -71,13 +76,18 @@ class ProbeOnTerminal {
       alarm(20);
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, STDIN_FILENO);
+      if (keys == KeysFrom::StandardInput)
+        dup2(slave_, STDIN_FILENO);
+      else
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
       dup2(slave_, STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
       close(master_);
       close(slave_);
       detail::UseProcessConsole();
-      _exit(RunProgram("probe", KeyDrivenBody));
+      if (keys == KeysFrom::StandardInput) _exit(RunProgram("probe", KeyDrivenBody));
+      display::OverrideDisplay(&display::WindowLikeOffscreenDisplay());
+      _exit(RunProgram("probe", KeyDrivenBody, ConsoleKind::TextScreen));
     }
   }
   ~ProbeOnTerminal() {
@@ -176,6 +186,34 @@ TEST(TerminalTest, ModeComesBackOnEveryWayOut) {
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), c.ExitCode);
     EXPECT_NE(shown.find(c.Shown), std::string::npos) << shown;
+    EXPECT_TRUE(probe.ModeAsBefore());
+  }
+}
+
+// NOTE: as nbody < scenario.scn in the window: the keys come from the window and from the
+// controlling terminal, opened apart, raw and restored as the standard input's would be.
+TEST(TerminalTest, InTheWindowWithAFileAsInputTheControllingTerminalGivesKeys) {
+  struct Case {
+    const char* Name;
+    std::string Typed;
+    int ExitCode;
+  };
+  const Case cases[] = {
+      {"return", "q", 0},
+      {"Halt", "h", 3},
+      {"Down key", "\x1b[B", 80},
+      {"Ctrl+C", "\x03", 128 + SIGINT},
+  };
+  testing::ResetPlatform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ProbeOnTerminal probe(KeysFrom::ControllingTerminal);
+    ASSERT_TRUE(probe.Started());
+    EXPECT_FALSE(probe.WaitForMode(true).c_lflag & ICANON);
+    probe.Type(c.Typed);
+    int status = probe.WaitForChild();
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.ExitCode);
     EXPECT_TRUE(probe.ModeAsBefore());
   }
 }
