@@ -9,7 +9,7 @@ WEB_PORT ?= 8000
 NODE_MODULES ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web clean
+.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web install clean
 
 all: build
 
@@ -45,6 +45,11 @@ test-sanitize: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
 	  ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L 'unit|window'
+
+# The programs, their desktop entries and icons, and the example scenarios, under CMake's
+# default prefix (/usr/local) or PREFIX; DESTDIR is honoured.
+install: build
+	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)

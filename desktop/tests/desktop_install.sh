@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The suite's install: `cmake --install` with a prefix of its own into a DESTDIR puts the five
+# programs, an entry and a 128 x 128 icon for each, and the example scenarios in place; every
+# entry passes desktop-file-validate and names the installed program (scenario's in a terminal,
+# the others not); nbody, launched as its entry says (its folder, no terminal, standard input
+# at its end) in a window under Xvfb, finds three_bodies.scn by its name and draws its trails.
+# Usage: desktop_install.sh BIN_DIR.
+set -euo pipefail
+source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
+BeginWindowTest 120 nbody "$@"
+RequireTools desktop-file-validate identify cmake
+build=$(cd "$bin/.." && pwd)
+prefix=/opt/physics-suite-test
+root="$scratch/root"
+
+DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  Fail "cmake --install failed: $(cat "$scratch/install.log")"
+installed="$root$prefix"
+for program in trajectory terrain nbody ellipse scenario; do
+  [ -x "$installed/bin/$program" ] || Fail "bin/$program is not installed"
+  entry="$installed/share/applications/physics-suite-$program.desktop"
+  [ -f "$entry" ] || Fail "no desktop entry for $program"
+  report=$(desktop-file-validate "$entry" 2>&1) || Fail "$program's entry: $report"
+  [ -z "$report" ] || Fail "$program's entry: $report"
+  grep -qx "Exec=\"$prefix/bin/$program\"" "$entry" || Fail "$program's entry starts another program"
+  terminal=false
+  [ "$program" != scenario ] || terminal=true
+  grep -qx "Terminal=$terminal" "$entry" || Fail "$program's entry is not Terminal=$terminal"
+  icon="$installed/share/icons/hicolor/128x128/apps/physics-suite-$program.png"
+  grep -qx "Icon=physics-suite-$program" "$entry" || Fail "$program's entry names another icon"
+  [ "$(identify -format '%m %wx%h' "$icon")" == "PNG 128x128" ] || Fail "$program's icon is not a 128 x 128 PNG"
+  (( $(Colours "$icon") >= 4 )) || Fail "$program's icon is blank"
+done
+[ -f "$installed/share/physics-suite/three_bodies.scn" ] || Fail "the example scenario is not installed"
+grep -qx "Path=$prefix/share/physics-suite" "$installed/share/applications/physics-suite-nbody.desktop" ||
+  Fail "nbody's entry does not start in the suite's data folder"
+[ ! -e "$installed/bin/graphics_demo" ] || Fail "the demo is installed"
+
+# nbody as its entry starts it, the entry's paths taken inside the DESTDIR.
+StartXvfb
+exec_path=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$installed/share/applications/physics-suite-nbody.desktop")
+start_dir=$(sed -n 's/^Path=//p' "$installed/share/applications/physics-suite-nbody.desktop")
+cd "$root$start_dir"
+StartAsDesktopLaunch "$root$exec_path"
+window=$(WaitForWindow nbody)
+TypeIntoWindow "three_bodies.scn" "$window"
+timeout 10 xdotool key Return
+sleep 2
+Screenshot "$window" "$scratch/nbody.png"
+KeepShot "$scratch/nbody.png" installed_nbody.png
+HasColour "$scratch/nbody.png" green || Fail "no trails: three_bodies.scn was not found by its name"
+EndWithKey 10
+(( exit_code == 0 )) || Fail "exit code $exit_code"
+[[ ! -s $scratch/program.err ]] || Fail "nbody wrote errors: $(cat "$scratch/program.err")"
+echo "desktop install: 5 programs, entries valid, icons 128 x 128, nbody found three_bodies.scn" \
+  "from its entry's folder"
