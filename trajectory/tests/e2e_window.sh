@@ -39,7 +39,7 @@ ScreenPlacement "$WINDOW"
 echo "e2e: window $WINDOW, screen shown ${SHOWN_W}x${SHOWN_H} at +$OFF_X+$OFF_Y"
 sleep 1
 Screenshot "$WINDOW" "$OUT/0-greeting.png"
-KeepShot "$OUT/0-greeting.png" trajectory_greeting.png
+KeepShot "$OUT/0-greeting.png" trajectory_greeting_window.png
 # The greeting's four lines, each as long as it is written, then the cursor below them.
 expected_ends=(70 69 75 38)
 for row in 0 1 2 3; do
