@@ -31,7 +31,9 @@ for program in trajectory terrain nbody ellipse scenario; do
   [ "$(identify -format '%m %wx%h' "$icon")" == "PNG 128x128" ] || Fail "$program's icon is not a 128 x 128 PNG"
   (( $(Colours "$icon") >= 4 )) || Fail "$program's icon is blank"
 done
-[ -f "$installed/share/physics-suite/three_bodies.scn" ] || Fail "the example scenario is not installed"
+for example in three_bodies.scn sun_and_planets.scn; do
+  [ -f "$installed/share/physics-suite/$example" ] || Fail "the example $example is not installed"
+done
 grep -qx "Path=$prefix/share/physics-suite" "$installed/share/applications/physics-suite-nbody.desktop" ||
   Fail "nbody's entry does not start in the suite's data folder"
 [ ! -e "$installed/bin/graphics_demo" ] || Fail "the demo is installed"

@@ -187,6 +187,24 @@ TEST_F(LoadScenarioTest, AnEmptyNameReadsTheScenarioFromTheStandardInput) {
   ExpectBody(2, {10, 20, 30, 40, 50, 60});
 }
 
+TEST_F(LoadScenarioTest, TheExamplesLoadWhole) {
+  struct Case {
+    const char* Path;
+    int Bodies;
+    double G;
+  };
+  // NOTE: the tests run in the source tree's top folder.
+  const Case cases[] = {{"nbody/examples/three_bodies.scn", 3, 8.864265928},
+                        {"nbody/examples/sun_and_planets.scn", 4, 0.01}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    test::ClearBodies();
+    ASSERT_FALSE(Load(c.Path));
+    EXPECT_EQ(BodyCount, c.Bodies);
+    EXPECT_EQ(G, real(c.G));
+  }
+}
+
 TEST_F(LoadScenarioTest, InTheWindowTheNameIsTypedAndAnEmptyOneReadsTheStandardInput) {
   const std::string named = folder_.Write("one.scn", "1\r\n5\r\n6\r\n0\r\n0\r\n0\r\n7\r\n");
   struct Case {
