@@ -4,7 +4,8 @@
 # in its window, the name is typed there (a slip mended with Backspace), it loads the file and
 # draws the bodies' trails in their colours (blue, green, cyan); a key typed into the window
 # ends the run with exit code 0. Then `nbody < file`: an empty name typed into the window reads
-# the scenario from the standard input.
+# the scenario from the standard input. Last, a name that is no file: the error line stays in
+# the window, titled as ended, until the window is closed, and the exit code is nbody's own 1.
 # Usage: e2e_window.sh BIN_DIR. Set E2E_SHOTS=DIR to keep the screenshot.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
@@ -68,5 +69,23 @@ HasColour "$scratch/from-input.png" green || Fail "no trails from the scenario o
 EndWithKey 10
 (( exit_code == 0 )) || Fail "exit code $exit_code with the scenario on standard input"
 [[ ! -s $scratch/program.err ]] || Fail "unexpected standard error output: $(cat "$scratch/program.err")"
+# ---- A name that is no file: the error line stays in the window until it is closed --------
+StartAsDesktopLaunch "$program"
+window=$(WaitForWindow nbody)
+TypeIntoWindow "no-such.scn" "$window"
+timeout 10 xdotool key Return
+ended=$(WaitForWindow "nbody has ended: press a key to close")
+ScreenPlacement "$ended"
+sleep 0.5
+Screenshot "$ended" "$scratch/error.png"
+KeepShot "$scratch/error.png" nbody_error.png
+message="nbody: cannot open file 'no-such.scn': No such file or directory"
+[ "$(TextRowEnd "$scratch/error.png" 2)" -eq "${#message}" ] || Fail "no error line on the text screen"
+grep -qxF "$message" "$scratch/program.err" || Fail "no error line on standard error"
+StillRunning "while its error line was on show"
+"$bin/../tests/close_request" "$ended" || Fail "the close request could not be sent"
+WaitForExit 10
+(( exit_code == 1 )) || Fail "exit code $exit_code after closing the window on the error, expected 1"
+
 echo "nbody window: name typed into the window, trails in blue, green and cyan; empty name" \
-  "read the standard input; exit code 0"
+  "read the standard input; exit code 0; an error line kept until the window was closed, exit code 1"
