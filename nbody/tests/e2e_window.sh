@@ -26,19 +26,14 @@ timeout 20 "$bin/scenario" <"$scratch/dialogue" >/dev/null 2>"$scratch/scenario.
 StartAsDesktopLaunch "$program"
 window=$(WaitForWindow nbody)
 ScreenPlacement "$window"
-sleep 0.5
-Screenshot "$window" "$scratch/prompt.png"
+AwaitTextRow "$window" "$scratch/prompt.png" 0 9 || Fail "no \"File Name\" on the text screen"
 KeepShot "$scratch/prompt.png" nbody_prompt.png
-[ "$(TextRowEnd "$scratch/prompt.png" 0)" -eq 9 ] || Fail "no \"File Name\" on the text screen"
 # A slip mended with Backspace, then Enter.
 TypeIntoWindow "${scenario}x" "$window"
 timeout 10 xdotool key BackSpace
-sleep 0.5
-Screenshot "$window" "$scratch/typed.png"
 # The cursor, after the name, may be in its lit half.
-typed_end=$(TextRowEnd "$scratch/typed.png" 1)
-[ "$typed_end" -eq "${#scenario}" ] || [ "$typed_end" -eq $((${#scenario} + 1)) ] ||
-  Fail "the typed name is not echoed on the text screen as typed (row ends at $typed_end, expected ${#scenario})"
+AwaitTextRow "$window" "$scratch/typed.png" 1 "${#scenario}" $((${#scenario} + 1)) ||
+  Fail "the typed name is not echoed on the text screen as typed (row ends at $row_end, expected ${#scenario})"
 timeout 10 xdotool key Return
 sleep 2
 Screenshot "$window" "$scratch/shot.png"
@@ -76,11 +71,9 @@ TypeIntoWindow "no-such.scn" "$window"
 timeout 10 xdotool key Return
 ended=$(WaitForWindow "nbody has ended: press a key to close")
 ScreenPlacement "$ended"
-sleep 0.5
-Screenshot "$ended" "$scratch/error.png"
-KeepShot "$scratch/error.png" nbody_error.png
 message="nbody: cannot open file 'no-such.scn': No such file or directory"
-[ "$(TextRowEnd "$scratch/error.png" 2)" -eq "${#message}" ] || Fail "no error line on the text screen"
+AwaitTextRow "$ended" "$scratch/error.png" 2 "${#message}" || Fail "no error line on the text screen"
+KeepShot "$scratch/error.png" nbody_error.png
 grep -qxF "$message" "$scratch/program.err" || Fail "no error line on standard error"
 StillRunning "while its error line was on show"
 "$bin/../tests/close_request" "$ended" || Fail "the close request could not be sent"

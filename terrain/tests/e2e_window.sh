@@ -24,10 +24,10 @@ StillRunning "before a key was pressed"
 timeout 10 xdotool windowfocus --sync "$window" || true
 timeout 10 xdotool key x
 ended=$(WaitForWindow "terrain has ended: press a key to close")
-sleep 0.5
-Screenshot "$ended" "$scratch/credits.png"
+# The first line's length, as written.
+AwaitTextRow "$ended" "$scratch/credits.png" 0 63 || Fail "the first credit line ends at column $row_end"
 KeepShot "$scratch/credits.png" terrain_credits.png
-for row in 0 1 2; do
+for row in 1 2; do
   end=$(TextRowEnd "$scratch/credits.png" $row)
   (( end >= 60 && end <= 80 )) || Fail "credit line $row ends at column $end"
 done

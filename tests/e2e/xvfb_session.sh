@@ -160,6 +160,20 @@ TextRowEnd() {
   echo $(( ((${2#+} + $1) * 640 / SHOWN_W + 7) / 8 ))
 }
 
+# Screenshots of window $1 into file $2 until text row $3 ends at one of the columns given
+# after it (TextRowEnd), for at most 10 s; false if it never does. Sets row_end.
+AwaitTextRow() {
+  local window=$1 shot=$2 row=$3 tries=0 wanted
+  shift 3
+  for tries in $(seq 20); do
+    Screenshot "$window" "$shot"
+    row_end=$(TextRowEnd "$shot" "$row")
+    for wanted in "$@"; do [ "$row_end" -eq "$wanted" ] && return 0; done
+    sleep 0.5
+  done
+  return 1
+}
+
 # Types text $1 into window $2, which is given the focus first.
 TypeIntoWindow() {
   timeout 10 xdotool windowfocus --sync "$2" || true

@@ -37,12 +37,11 @@ StartAsDesktopLaunch "$program"
 WINDOW=$(WaitForWindow trajectory)
 ScreenPlacement "$WINDOW"
 echo "e2e: window $WINDOW, screen shown ${SHOWN_W}x${SHOWN_H} at +$OFF_X+$OFF_Y"
-sleep 1
-Screenshot "$WINDOW" "$OUT/0-greeting.png"
-KeepShot "$OUT/0-greeting.png" trajectory_greeting_window.png
 # The greeting's four lines, each as long as it is written, then the cursor below them.
 expected_ends=(70 69 75 38)
-for row in 0 1 2 3; do
+AwaitTextRow "$WINDOW" "$OUT/0-greeting.png" 3 38 || Fail "greeting row 3 ends at column $row_end"
+KeepShot "$OUT/0-greeting.png" trajectory_greeting_window.png
+for row in 0 1 2; do
   end=$(TextRowEnd "$OUT/0-greeting.png" $row)
   [ "$end" -eq "${expected_ends[$row]}" ] ||
     Fail "greeting row $row ends at column $end, expected ${expected_ends[$row]}"
