@@ -39,7 +39,6 @@ std::string TakeCapturedErrors();
 // ---- The console on the text screen (console/text_console.cpp) ---------------------------------
 // Set once by RunProgram; standard streams until then.
 void UseConsole(ConsoleKind kind);
-ConsoleKind CurrentConsole();
 // On the program's thread, before the body: the text screen shown when the program has it.
 void StartConsole();
 // Text written on the text screen, when the program has it and this is the program's thread.

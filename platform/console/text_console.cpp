@@ -31,9 +31,9 @@ struct ConsoleScreens {
   std::mutex Mutex;
   ConsoleKind Kind = ConsoleKind::StandardStreams;
   std::thread::id ProgramThread;
-  bool TextShown = false;               // the text screen is the one on show
-  bool OnWindow = false;  // a display that takes its keys elsewhere than standard input shows it
-  bool WrittenSinceSwitch = false;
+  bool TextShown = false;  // the text screen is the one on show
+  bool OnWindow = false;   // a display that takes its keys elsewhere than standard input shows it
+  bool WrittenSinceSwitch = false;  // text written since the last switch of screens
   // The line typed at the keyboard, with its line end, not yet read.
   std::string TypedLine;
   std::size_t TypedAt = 0;
@@ -110,12 +110,6 @@ void UseConsole(ConsoleKind kind) {
   ConsoleScreens& s = Screens();
   std::lock_guard lock(s.Mutex);
   s.Kind = kind;
-}
-
-ConsoleKind CurrentConsole() {
-  ConsoleScreens& s = Screens();
-  std::lock_guard lock(s.Mutex);
-  return s.Kind;
 }
 
 void StartConsole() {
