@@ -7,6 +7,7 @@
 // NOTE: only the program's thread writes the text screen. Text written from another thread
 // (a line from an exit hook run by the signal thread) goes to the standard streams alone, so
 // the screen's pixels never change under a frame being copied.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,7 +33,9 @@ struct ConsoleScreens {
   ConsoleKind Kind = ConsoleKind::StandardStreams;
   std::thread::id ProgramThread;
   bool TextShown = false;  // the text screen is the one on show
-  bool OnWindow = false;   // a display that takes its keys elsewhere than standard input shows it
+  // A display that takes its keys elsewhere than the standard input shows the program's
+  // screen. NOTE: read without the lock by every key poll.
+  std::atomic<bool> OnWindow{false};
   bool WrittenSinceSwitch = false;  // text written since the last switch of screens
   // The line typed at the keyboard, with its line end, not yet read.
   std::string TypedLine;
@@ -182,11 +185,7 @@ void KeepEndedScreen(int exitCode) {
   ReadKey();
 }
 
-bool StandardInputIsKeys() {
-  ConsoleScreens& s = Screens();
-  std::lock_guard lock(s.Mutex);
-  return !s.OnWindow;
-}
+bool StandardInputIsKeys() { return !Screens().OnWindow.load(std::memory_order_acquire); }
 
 int KeyboardPeekByte() {
   ConsoleScreens& s = Screens();
