@@ -13,8 +13,9 @@ scenario=$(cd "$(dirname "$0")/../../nbody/examples" && pwd)/three_bodies.scn
 [ -s "$scenario" ] || Fail "no example scenario $scenario"
 
 for way in windowkill windowclose server; do
-  SendInput "$scenario"$'\n'
   StartWindowTest "$program"
+  TypeIntoWindow "$scenario" "$window"
+  timeout 10 xdotool key Return
   sleep 0.5
   StillRunning "before its display was lost"
   case $way in

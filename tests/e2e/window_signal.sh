@@ -21,11 +21,12 @@ CheckSnapshot() {
   echo "window_signal ($display): exit code 143, a whole snapshot"
 }
 
-# In the window.
-SendInput "$scenario"$'\n'
+# In the window, the file name typed into it.
 StartXvfb
 StartInWindow env BGI_SNAPSHOT="$scratch/window.png" "$program"
 window=$(WaitForWindow nbody)
+TypeIntoWindow "$scenario" "$window"
+timeout 10 xdotool key Return
 sleep 1
 StillRunning "before the signal"
 kill -TERM "$program_pid"
