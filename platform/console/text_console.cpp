@@ -68,8 +68,9 @@ bool Show(display::Screen& screen, std::string& whyNot) {
     s.TextShown = ok && &screen == &TheTextScreen().Pixels();
     s.WrittenSinceSwitch = false;
   }
-  // NOTE: a test's console is its own: the terminal it runs in is left alone.
-  if (onWindow && !terminal::IsTerminal() && !ConsoleCaptured()) input::StartTerminalKeys();
+  // NOTE: a test's console is its own: the terminal it runs in is left alone; a page has none.
+  if (onWindow && !terminal::IsTerminal() && !ConsoleCaptured() && shown.HasProcessConsole())
+    input::StartTerminalKeys();
   return ok;
 }
 
