@@ -201,7 +201,7 @@ async function terrain(context) {
   }
   await page.keyboard.press("x");
   const ended = await waitFor(page, "the credits", (s) => !s.running, 30);
-  assert.match(ended.transcript, /running averages melt the blocks/);
+  assert.match(ended.transcript, /running averages make hills/);
   await finish();
 }
 
