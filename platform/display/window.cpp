@@ -38,6 +38,10 @@ constexpr int kUntilAnEvent = -1;
 // The text screen's cursor is shown and hidden in turn, 8 frames each at the VGA's 70 Hz.
 // NOTE: the blink is the window's own: the program's thread is never woken for it.
 constexpr auto kCursorBlink = std::chrono::microseconds(114286);
+// The blink goes on for about 10 s after the last key, click or move of the cursor, then the
+// cursor stands shown, as in a desktop terminal, so a window left waiting sleeps. A whole
+// number of shown-and-hidden cycles, so that the blink ends on a shown half.
+constexpr auto kBlinkFor = 88 * kCursorBlink;
 
 int MillisecondsUntil(SteadyClock::time_point when, SteadyClock::time_point now) {
   if (when <= now) return 0;
@@ -137,6 +141,8 @@ class WindowBackend final : public Display {
   std::uint32_t BlinkingCursor(SteadyClock::time_point now) const;
   // How long until the cursor's blink next changes what is shown; -1 without a blink.
   int MillisecondsToBlink(SteadyClock::time_point now) const;
+  // Text written since the blink stood still starts it again.
+  void RestartBlinkWhenTheCursorMoved(SteadyClock::time_point now);
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Shared between the threads, under mutex_.
@@ -168,6 +174,7 @@ class WindowBackend final : public Display {
   std::vector<RowSpan> changedRows_;
   std::vector<RowSpan> cursorRows_;
   SteadyClock::time_point blinkStart_;
+  std::uint32_t blinkCursorPlace_ = Screen::NoCursor;  // where the blink last started
   // NOTE: the cursor blinks only while the window has the keyboard's focus, and stands still
   // otherwise, so a window left waiting in the background costs nothing for its blink.
   bool focused_ = true;
@@ -402,6 +409,7 @@ int WindowBackend::Refresh() {
     return wait < 0 ? blink : std::min(wait, blink);
   };
   if (now < nextFrame_) return orBlink(MillisecondsUntil(nextFrame_, now));
+  RestartBlinkWhenTheCursorMoved(now);
   // NOTE: the cursor is lifted off the frame on show while a newer frame is taken, so that the
   // rows are compared with the frame as it was published.
   const std::uint32_t cursorBefore = view_.CursorDrawn;
@@ -468,6 +476,9 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         break;
     }
   }
+  if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+      event.type == SDL_MOUSEBUTTONDOWN)
+    blinkStart_ = SteadyClock::now();
   PassOnInput(input_, event, view_);
 }
 
@@ -475,14 +486,24 @@ std::uint32_t WindowBackend::BlinkingCursor(SteadyClock::time_point now) const {
   if (view_.Shown == nullptr) return Screen::NoCursor;
   const std::uint32_t cursor = view_.Shown->Cursor.load(std::memory_order_relaxed);
   if (cursor == Screen::NoCursor || !focused_) return cursor;
+  if (now - blinkStart_ >= kBlinkFor) return cursor;
   const bool hiddenHalf = ((now - blinkStart_) / kCursorBlink) % 2 == 1;
   return hiddenHalf ? Screen::NoCursor : cursor;
+}
+
+void WindowBackend::RestartBlinkWhenTheCursorMoved(SteadyClock::time_point now) {
+  if (view_.Shown == nullptr) return;
+  const std::uint32_t place = view_.Shown->Cursor.load(std::memory_order_relaxed);
+  if (place == blinkCursorPlace_) return;
+  blinkCursorPlace_ = place;
+  if (now - blinkStart_ >= kBlinkFor) blinkStart_ = now;
 }
 
 int WindowBackend::MillisecondsToBlink(SteadyClock::time_point now) const {
   if (view_.Shown == nullptr || !focused_ ||
       view_.Shown->Cursor.load(std::memory_order_relaxed) == Screen::NoCursor)
     return -1;
+  if (now - blinkStart_ >= kBlinkFor) return -1;
   const auto intoBlink = (now - blinkStart_) % kCursorBlink;
   return static_cast<int>(
       std::chrono::ceil<std::chrono::milliseconds>(kCursorBlink - intoBlink).count());
