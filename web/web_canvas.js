@@ -1,10 +1,16 @@
 // The page's side of platform/display/web_canvas.cpp: the calls the program makes, passed on to
 // the page object (web/site/suite_page.js) the page gave the module as Module.page.
 mergeInto(LibraryManager.library, {
-  // pixels: the address of the screen's colour numbers, which stays put while it is shown.
-  web_canvas_show: function (pixels, width, height, title, palette) {
+  // pixels: the address of the screen's colour numbers, which stays put while it is shown; the
+  // cursor's fields likewise.
+  web_canvas_show: function (pixels, width, height, title, palette, cursor, cursorWidth,
+                             cursorHeight, cursorColor) {
     var colours = Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
-    Module.page.show(Module, pixels, width, height, UTF8ToString(title), colours);
+    Module.page.show(Module, pixels, width, height, UTF8ToString(title), colours,
+                     { cursor: cursor, width: cursorWidth, height: cursorHeight, color: cursorColor });
+  },
+  web_canvas_keep: function (title) {
+    Module.page.keep(UTF8ToString(title));
   },
   web_canvas_frame: function (pixels, width, height) {
     Module.page.frame();

@@ -15,12 +15,15 @@
 
 extern "C" {
 // In web/web_canvas.js.
-// palette: the 16 colours as 0xRRGGBB.
+// palette: the 16 colours as 0xRRGGBB; cursor: the screen's cursor fields, read as it blinks.
 void web_canvas_show(const std::uint8_t* pixels, int width, int height, const char* title,
-                     const std::uint32_t* palette);
+                     const std::uint32_t* palette, const std::uint32_t* cursor,
+                     const int* cursorWidth, const int* cursorHeight,
+                     const std::uint8_t* cursorColor);
 void web_canvas_frame(const std::uint8_t* pixels, int width, int height);
 void web_canvas_hide();
 void web_canvas_hide_pointer();
+void web_canvas_keep(const char* title);
 void web_program_ended(int exitCode);
 // Hands the thread to the browser for milliseconds (no limit when negative); input from the
 // page ends it early when wakeOnInput.
@@ -46,18 +49,28 @@ class WebCanvas final : public Display {
   bool Show(Screen& screen, const std::string& title, std::string&) override {
     shown_ = &screen;
     presented_ = screen.DrawingCounter.load() - 1;  // the first turn shows it
-    web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette);
+    // NOTE: the atomic cursor is one 32-bit word in memory, which the page reads as such.
+    static_assert(sizeof(screen.Cursor) == sizeof(std::uint32_t));
+    web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette,
+                    reinterpret_cast<const std::uint32_t*>(&screen.Cursor), &screen.CursorWidth,
+                    &screen.CursorHeight, &screen.CursorColor);
     return true;
   }
+  // The page goes on showing the screen, its status line saying that the program has ended,
+  // until a key.
+  bool KeepShowingAtEnd(const std::string& title, int) override {
+    if (shown_ == nullptr) return false;
+    GiveTurn(0, false);
+    web_canvas_keep(title.c_str());
+    return true;
+  }
+  // A page has no standard input: its keys are the console's keyboard.
+  bool StandardInputIsKeys() const override { return false; }
   void Close() override {
     if (shown_ == nullptr) return;
     shown_ = nullptr;
     web_canvas_hide();
   }
-  // NOTE: the page itself says that the program has ended and offers to run it again.
-  bool KeepShowingAtEnd(const std::string&, int) override { return false; }
-  // A page has no standard input: its keys are the console's keyboard.
-  bool StandardInputIsKeys() const override { return false; }
   void Poll() override {
     if (emscripten_get_now() - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
   }

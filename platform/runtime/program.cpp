@@ -82,7 +82,9 @@ int RunBody(void (*body)()) {
 
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
   detail::SetProgramName(programName);
-  detail::UseConsole(console);
+  // NOTE: a page has no terminal: every program's console is its text screen there.
+  detail::UseConsole(display::CurrentDisplay().HasProcessConsole() ? console
+                                                                   : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
   if (!detail::ConsoleCaptured() && display::CurrentDisplay().HasProcessConsole())

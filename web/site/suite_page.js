@@ -57,8 +57,8 @@ const SuitePage = (() => {
   }
 
   // ---- The screen ---------------------------------------------------------------------------
-  function show(owner, pixels, width, height, title, colours) {
-    screen = { owner, pixels, width, height, colours: new Uint32Array(16), palette: colours };
+  function show(owner, pixels, width, height, title, colours, cursor) {
+    screen = { owner, pixels, width, height, cursor, colours: new Uint32Array(16), palette: colours };
     // The canvas's bytes are R, G, B, A in memory: as a little-endian word, 0xAABBGGRR.
     colours.forEach((rgb, i) => {
       screen.colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16);
@@ -68,15 +68,82 @@ const SuitePage = (() => {
     plain.height = height;
     plainImage = plain.getContext("2d").createImageData(width, height);
     painted = null;
+    cursorDrawn = null;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
     fitCanvas();
     frame();
+    blink();
   }
 
   function hide() {
     screen = null;
+    cursorDrawn = null;
     const canvas = $("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+  }
+
+  // The ended program's screen stays on show until a key, the status line saying so.
+  function keep(title) {
+    setStatus(`${title[0].toUpperCase()}${title.slice(1)}.`);
+    // What the program wrote is saved now, whether or not the key ever comes.
+    const owner = module;
+    saveStore(owner, () => listFiles(owner));
+  }
+
+  // ---- The text screen's cursor: an underline the page blinks itself, while the screen has the
+  // keyboard (elsewhere it stands still, and a page in the background costs nothing for it) ----
+  const CURSOR_BLINK_MS = 114;
+  const NO_CURSOR = 0xffffffff;
+  let cursorDrawn = null;     // {x, y, width, height} of the underline on the canvas now
+  let cursorHidden = false;   // the blink's hidden half
+  let blinkTimer = null;
+
+  function cursorNow() {
+    if (!screen) return null;
+    const memory = screen.owner;
+    const at = memory.HEAPU32[screen.cursor.cursor >> 2];
+    if (at === NO_CURSOR) return null;
+    return { x: at & 0xffff, y: at >>> 16, width: memory.HEAP32[screen.cursor.width >> 2],
+             height: memory.HEAP32[screen.cursor.height >> 2],
+             colour: memory.HEAPU8[screen.cursor.color] & 15 };
+  }
+
+  function copyFromPlain(x, y, width, height) {
+    const canvas = $("screen");
+    const scaleX = canvas.width / screen.width, scaleY = canvas.height / screen.height;
+    const context = canvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(plain, x, y, width, height, x * scaleX, y * scaleY, width * scaleX, height * scaleY);
+  }
+
+  function drawCursor() {
+    if (cursorDrawn) {
+      copyFromPlain(cursorDrawn.x, cursorDrawn.y, cursorDrawn.width, cursorDrawn.height);
+      cursorDrawn = null;
+    }
+    const cursor = cursorNow();
+    if (!cursor || cursorHidden) return;
+    const canvas = $("screen");
+    const scaleX = canvas.width / screen.width, scaleY = canvas.height / screen.height;
+    const context = canvas.getContext("2d");
+    context.fillStyle = `#${screen.palette[cursor.colour].toString(16).padStart(6, "0")}`;
+    context.fillRect(cursor.x * scaleX, cursor.y * scaleY, cursor.width * scaleX, cursor.height * scaleY);
+    cursorDrawn = cursor;
+  }
+
+  function blink() {
+    if (blinkTimer !== null) clearTimeout(blinkTimer);
+    blinkTimer = null;
+    const focused = document.hasFocus() && document.activeElement === $("screen");
+    cursorHidden = false;
+    if (screen) drawCursor();
+    if (!focused || !cursorNow()) return;
+    const step = () => {
+      cursorHidden = !cursorHidden;
+      drawCursor();
+      blinkTimer = cursorNow() ? setTimeout(step, CURSOR_BLINK_MS) : null;
+    };
+    blinkTimer = setTimeout(step, CURSOR_BLINK_MS);
   }
 
   function hidePointer() {
@@ -118,7 +185,10 @@ const SuitePage = (() => {
         if (x > right) right = x;
       }
     }
-    if (bottom < 0) return;
+    if (bottom < 0) {
+      if (cursorDrawn && !sameCursor(cursorDrawn, cursorNow())) drawCursor();
+      return;
+    }
     const columns = right - left + 1, rows = bottom - top + 1;
     plain.getContext("2d").putImageData(plainImage, 0, 0, left, top, columns, rows);
     const canvas = $("screen");
@@ -127,11 +197,23 @@ const SuitePage = (() => {
     context.imageSmoothingEnabled = false;
     context.drawImage(plain, left, top, columns, rows,
                       left * scaleX, top * scaleY, columns * scaleX, rows * scaleY);
+    // The underline where the cursor stands now, shown at once after a change.
+    const cursor = cursorNow();
+    if (cursorDrawn || cursor) {
+      cursorHidden = false;
+      drawCursor();
+    }
+    if (cursor && blinkTimer === null) blink();
+  }
+
+  function sameCursor(a, b) {
+    return a && b && a.x === b.x && a.y === b.y;
   }
 
   // The whole screen again (a new canvas size).
   function repaint() {
     painted = null;
+    cursorDrawn = null;
     paint();
   }
 
@@ -306,7 +388,7 @@ const SuitePage = (() => {
     const canvas = $("screen");
     canvas.focus();
     const settings = {
-      page: { show, frame, hide, hidePointer, ended, wait },
+      page: { show, frame, hide, hidePointer, keep, ended, wait },
       print: addTranscript,
       printErr: addTranscript,
       arguments: programArguments,
@@ -348,6 +430,8 @@ const SuitePage = (() => {
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     window.addEventListener("mouseup", onReleaseAnywhere);
     window.addEventListener("resize", fitCanvas);
+    canvas.addEventListener("focus", blink);
+    canvas.addEventListener("blur", blink);
     $("run-again").addEventListener("click", run);
     $("save-png").addEventListener("click", savePng);
     $("upload").addEventListener("change", addFile);

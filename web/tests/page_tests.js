@@ -14,6 +14,23 @@ const FIXTURES = path.join(__dirname, "fixtures");
 
 const WHITE = 15;
 const RED = 4;
+const LIGHT_GREY = 7;
+const BLUE = 1;
+const GREEN = 2;
+
+// Light grey pixels (the text screen's text) in rows top..bottom of the screen.
+function textPixels(screen, top = 0, bottom = screen.height) {
+  let count = 0;
+  for (let i = top * screen.width; i < bottom * screen.width; ++i)
+    if (screen.pixels[i] === LIGHT_GREY) ++count;
+  return count;
+}
+
+// Types a line at the keyboard, Enter at its end.
+async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press("Enter");
+}
 
 async function openPage(context, program) {
   const page = await context.browser.newPage();
@@ -110,7 +127,12 @@ async function frontPage(context) {
 async function trajectory(context) {
   const { page, finish, shot } = await openPage(context, "trajectory");
   const native = (keys) => nativeSnapshot(context.binDir, "trajectory", keys, 1.5);
-  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options"));
+  // The greeting on the text screen: four lines of text at the top, nothing below.
+  const greeting = await waitFor(page, "the greeting", (s) =>
+    s.transcript.includes("Use mouse to change options") && s.screen && s.screen.height === 400 &&
+    textPixels(s.screen, 0, 64) > 1000);
+  await shot("greeting");
+  assert.equal(textPixels(greeting.screen, 80), 0, "text below the greeting");
   // The key that ends the greeting is the first pass's key too: with the pointer at cell (0, 0),
   // in the Velocity box, it opens the Velocity dialog over the main screen.
   await page.keyboard.press("k");
@@ -199,9 +221,16 @@ async function terrain(context) {
   } finally {
     downloads.remove();
   }
+  // The credits stand at the top of a cleared text screen, which stays until a key.
   await page.keyboard.press("x");
-  const ended = await waitFor(page, "the credits", (s) => !s.running, 30);
-  assert.match(ended.transcript, /running averages make hills/);
+  const credits = await waitFor(page, "the credits", (s) => /has ended: press a key/.test(s.status), 30);
+  await shot("credits");
+  assert.equal(credits.screen.height, 400);
+  assert.ok(textPixels(credits.screen, 0, 32) > 500, "no credits at the top of the text screen");
+  assert.match(credits.transcript, /running averages make hills/);
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, "the end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0);
   await finish();
 }
 
@@ -227,4 +256,43 @@ async function fileStore(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, ellipse, terrain, fileStore };
+// scenario's dialogue on its page's text screen writes a two-body file into the store; nbody's
+// page reads it by name and draws the bodies' trails in their colours, blue and green.
+async function scenarioThenNbody(context) {
+  const writer = await openPage(context, "scenario");
+  // NOTE: the prompts end without a line end; the transcript shows each line only once ended.
+  await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
+  for (const answer of ["orbit.scn", "2", "1", "220", "240", "0", "0", "0.15", "10",
+                        "420", "240", "0", "0", "-0.15", "10"])
+    await typeLine(writer.page, answer);
+  await waitFor(writer.page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
+  await writer.shot("dialogue");
+  await writer.page.keyboard.press("x");
+  const written = await waitFor(writer.page, "the file in the store",
+                                (s) => !s.running && s.files.includes("orbit.scn"));
+  assert.equal(written.exitCode, 0);
+  await writer.finish();
+
+  const { page, finish, shot } = await openPage(context, "nbody");
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                s.screen && textPixels(s.screen, 0, 16) > 0);
+  await typeLine(page, "orbit.scn");
+  const trails = (s) => {
+    if (!s.screen || s.screen.height !== 480) return { blue: 0, green: 0 };
+    return { blue: s.screen.pixels.filter((c) => c === BLUE).length,
+             green: s.screen.pixels.filter((c) => c === GREEN).length };
+  };
+  const drawn = await waitFor(page, "both trails", (s) => {
+    const t = trails(s);
+    return t.blue > 300 && t.green > 300;
+  }, 60);
+  await shot("trails");
+  const other = drawn.screen.pixels.filter((c) => c !== 0 && c !== BLUE && c !== GREEN).length;
+  assert.equal(other, 0, "pixels in colours other than the bodies'");
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, "the end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0);
+  await finish();
+}
+
+module.exports = { frontPage, trajectory, ellipse, terrain, fileStore, scenarioThenNbody };
