@@ -1,7 +1,8 @@
 // The suite in the page against the native build: nbody's steps per second in a page (headless
 // Chromium) and on the native off-screen display, at 10 and 60 bodies; and the CPU that a page
 // whose program waits for a key costs, its renderer process measured over 5 s.
-// Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR
+// Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR [waiting]
+// (waiting: the waiting page's figure alone).
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -72,11 +73,14 @@ function isDescendant(pid, ancestor) {
   return false;
 }
 
+// While trajectory's greeting waits for a key, its cursor blinking (the canvas has the focus).
 async function waitingCpu(browser, siteUrl) {
   const page = await browser.newPage();
   await page.goto(`${siteUrl}trajectory.html`);
-  // The greeting waits for a key.
   await sleep(2000);
+  const focused = await page.evaluate(() => document.hasFocus() &&
+                                      document.activeElement === document.getElementById("screen"));
+  if (!focused) throw new Error("the waiting page's canvas lacks the focus: its cursor would not blink");
   const pid = browser.process().pid;
   const before = rendererCpu(pid);
   const started = Date.now();
@@ -88,12 +92,12 @@ async function waitingCpu(browser, siteUrl) {
 }
 
 async function main() {
-  const [webDir, binDir] = process.argv.slice(2);
+  const [webDir, binDir, only] = process.argv.slice(2);
   const bench = await serve(path.join(webDir, "bench"));
   const site = await serve(path.join(webDir, "site"));
   const { browser, close } = await launch();
   try {
-    for (const bodies of [10, 60]) {
+    for (const bodies of only === "waiting" ? [] : [10, 60]) {
       let native = 0, inPage = 0;
       for (let round = 0; round < ROUNDS; ++round) {
         native = Math.max(native, nativeRate(binDir, bodies));

@@ -68,16 +68,14 @@ const SuitePage = (() => {
     plain.height = height;
     plainImage = plain.getContext("2d").createImageData(width, height);
     painted = null;
-    cursorDrawn = null;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
     fitCanvas();
     frame();
-    blink();
   }
 
   function hide() {
     screen = null;
-    cursorDrawn = null;
+    placeCursor();
     const canvas = $("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
   }
@@ -90,13 +88,16 @@ const SuitePage = (() => {
     saveStore(owner, () => listFiles(owner));
   }
 
-  // ---- The text screen's cursor: an underline the page blinks itself, while the screen has the
-  // keyboard (elsewhere it stands still, and a page in the background costs nothing for it) ----
-  const CURSOR_BLINK_MS = 114;
+  // ---- The text screen's cursor: an underline over the canvas, shown and hidden in turn while
+  // the screen has the keyboard, standing still elsewhere. NOTE: an element of its own on a
+  // layer of its own, so that a blink changes only its opacity, which the browser composites
+  // without painting the canvas. Every blink still costs the renderer a frame (some 3 ms in
+  // headless Chromium), so the page blinks at the desktop's pace (0.6 s each way) rather than
+  // the VGA's (0.114 s), which would keep a waiting page at 2.5 % of a core.
+  const CURSOR_BLINK_MS = 600;
   const NO_CURSOR = 0xffffffff;
-  let cursorDrawn = null;     // {x, y, width, height} of the underline on the canvas now
-  let cursorHidden = false;   // the blink's hidden half
   let blinkTimer = null;
+  let cursorPlace = "";  // where the element stands now, "" while hidden
 
   function cursorNow() {
     if (!screen) return null;
@@ -108,40 +109,45 @@ const SuitePage = (() => {
              colour: memory.HEAPU8[screen.cursor.color] & 15 };
   }
 
-  function copyFromPlain(x, y, width, height) {
-    const canvas = $("screen");
-    const scaleX = canvas.width / screen.width, scaleY = canvas.height / screen.height;
-    const context = canvas.getContext("2d");
-    context.imageSmoothingEnabled = false;
-    context.drawImage(plain, x, y, width, height, x * scaleX, y * scaleY, width * scaleX, height * scaleY);
-  }
-
-  function drawCursor() {
-    if (cursorDrawn) {
-      copyFromPlain(cursorDrawn.x, cursorDrawn.y, cursorDrawn.width, cursorDrawn.height);
-      cursorDrawn = null;
-    }
+  // The element where the screen's cursor stands now; the blink starts again, shown, wherever
+  // it goes.
+  function placeCursor() {
+    const element = $("cursor");
     const cursor = cursorNow();
-    if (!cursor || cursorHidden) return;
+    if (!cursor) {
+      if (cursorPlace === "") return;
+      element.hidden = true;
+      cursorPlace = "";
+      blink();
+      return;
+    }
     const canvas = $("screen");
-    const scaleX = canvas.width / screen.width, scaleY = canvas.height / screen.height;
-    const context = canvas.getContext("2d");
-    context.fillStyle = `#${screen.palette[cursor.colour].toString(16).padStart(6, "0")}`;
-    context.fillRect(cursor.x * scaleX, cursor.y * scaleY, cursor.width * scaleX, cursor.height * scaleY);
-    cursorDrawn = cursor;
+    const scaleX = canvas.offsetWidth / screen.width, scaleY = canvas.offsetHeight / screen.height;
+    const style = {
+      left: `${canvas.offsetLeft + cursor.x * scaleX}px`,
+      top: `${canvas.offsetTop + cursor.y * scaleY}px`,
+      width: `${cursor.width * scaleX}px`,
+      height: `${cursor.height * scaleY}px`,
+      background: `#${screen.palette[cursor.colour].toString(16).padStart(6, "0")}`,
+    };
+    const place = Object.values(style).join();
+    if (place === cursorPlace) return;
+    cursorPlace = place;
+    Object.assign(element.style, style);
+    element.hidden = false;
+    blink();
   }
 
   function blink() {
+    const element = $("cursor");
     if (blinkTimer !== null) clearTimeout(blinkTimer);
     blinkTimer = null;
+    element.style.opacity = "";
     const focused = document.hasFocus() && document.activeElement === $("screen");
-    cursorHidden = false;
-    if (screen) drawCursor();
-    if (!focused || !cursorNow()) return;
+    if (!focused || element.hidden) return;
     const step = () => {
-      cursorHidden = !cursorHidden;
-      drawCursor();
-      blinkTimer = cursorNow() ? setTimeout(step, CURSOR_BLINK_MS) : null;
+      element.style.opacity = element.style.opacity ? "" : "0";
+      blinkTimer = setTimeout(step, CURSOR_BLINK_MS);
     };
     blinkTimer = setTimeout(step, CURSOR_BLINK_MS);
   }
@@ -185,10 +191,8 @@ const SuitePage = (() => {
         if (x > right) right = x;
       }
     }
-    if (bottom < 0) {
-      if (cursorDrawn && !sameCursor(cursorDrawn, cursorNow())) drawCursor();
-      return;
-    }
+    placeCursor();
+    if (bottom < 0) return;
     const columns = right - left + 1, rows = bottom - top + 1;
     plain.getContext("2d").putImageData(plainImage, 0, 0, left, top, columns, rows);
     const canvas = $("screen");
@@ -197,23 +201,12 @@ const SuitePage = (() => {
     context.imageSmoothingEnabled = false;
     context.drawImage(plain, left, top, columns, rows,
                       left * scaleX, top * scaleY, columns * scaleX, rows * scaleY);
-    // The underline where the cursor stands now, shown at once after a change.
-    const cursor = cursorNow();
-    if (cursorDrawn || cursor) {
-      cursorHidden = false;
-      drawCursor();
-    }
-    if (cursor && blinkTimer === null) blink();
-  }
-
-  function sameCursor(a, b) {
-    return a && b && a.x === b.x && a.y === b.y;
   }
 
   // The whole screen again (a new canvas size).
   function repaint() {
     painted = null;
-    cursorDrawn = null;
+    cursorPlace = "";
     paint();
   }
 
