@@ -260,9 +260,11 @@ async function fileStore(context) {
 // page reads it by name and draws the bodies' trails in their colours, blue and green.
 async function scenarioThenNbody(context) {
   const writer = await openPage(context, "scenario");
-  // NOTE: the prompts end without a line end; the transcript shows each line only once ended.
   await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
-  for (const answer of ["orbit.scn", "2", "1", "220", "240", "0", "0", "0.15", "10",
+  // The file's name typed with a slip that Backspace mends.
+  await writer.page.keyboard.type("orbix");
+  await writer.page.keyboard.press("Backspace");
+  for (const answer of ["t.scn", "2", "1", "220", "240", "0", "0", "0.15", "10",
                         "420", "240", "0", "0", "-0.15", "10"])
     await typeLine(writer.page, answer);
   await waitFor(writer.page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
