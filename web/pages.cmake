@@ -3,11 +3,11 @@
 set(PAGE_trajectory_TITLE "Trajectory")
 set(PAGE_trajectory_BLURB "Launch a projectile: set angle, velocity and gravity, watch its flight and read its table.")
 set(PAGE_terrain_TITLE "Terrain")
-set(PAGE_terrain_BLURB "A fractal landscape grown from random heights and drawn in height bands.")
+set(PAGE_terrain_BLURB "A random landscape: blocks of random height smoothed into hills, drawn as slanted lines coloured by height.")
 set(PAGE_nbody_TITLE "N-body")
 set(PAGE_nbody_BLURB "Bodies pulling on one another under gravity, read from a scenario file, leaving trails.")
 set(PAGE_ellipse_TITLE "Ellipse")
-set(PAGE_ellipse_BLURB "A planet's orbit traced point by point around its sun.")
+set(PAGE_ellipse_BLURB "An ellipse traced point by point, a red dot racing along it.")
 set(PAGE_scenario_TITLE "Scenario")
 set(PAGE_scenario_BLURB "Write a scenario file for N-body by answering a few questions.")
 

@@ -115,7 +115,8 @@ const SuitePage = (() => {
     const element = $("cursor");
     const cursor = cursorNow();
     if (!cursor) {
-      if (cursorPlace === "") return;
+      // NOTE: tested on the element, not on cursorPlace, which a repaint forgets.
+      if (element.hidden) return;
       element.hidden = true;
       cursorPlace = "";
       blink();

@@ -291,6 +291,9 @@ async function scenarioThenNbody(context) {
   await shot("trails");
   const other = drawn.screen.pixels.filter((c) => c !== 0 && c !== BLUE && c !== GREEN).length;
   assert.equal(other, 0, "pixels in colours other than the bodies'");
+  // The text screen's cursor goes with the text screen: none over the graphics screen.
+  assert.equal(await page.$eval("#cursor", (element) => element.hidden), true,
+               "the text cursor stands over the graphics screen");
   await page.keyboard.press("x");
   const ended = await waitFor(page, "the end", (s) => !s.running);
   assert.equal(ended.exitCode, 0);
