@@ -172,8 +172,11 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
 // distance and both axis factors (of |dy / dx| and |dx / dy|) the same, bit for bit. Taking the
 // pairs (i, j) with i < j in order, i outer, still adds the pulls on every body in the order of
 // the other bodies' numbers.
-[[gnu::flatten]] void GravityStep() {
-  const platform::RoutineName routine("GravityStep");
+// NOTE: each routine's work runs in a function of its own with nothing to destroy, apart from
+// the RoutineName that names it: in the web build (exceptions in JavaScript) every call that
+// may throw, made where an object waits to be destroyed, goes through a trampoline in
+// JavaScript, which cost the pixel and the real's rare paths more than their own work.
+[[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
   // NOTE: kept between steps only to save clearing it at each one; every entry in use is set.
   static std::array<Gravity, MaxBodies + 1> gravity;
   static std::array<bool, MaxBodies + 1> nearTheScreen;
@@ -195,8 +198,12 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
   }
 }
 
-void MoveBodies() {
-  const platform::RoutineName routine("MoveBodies");
+void GravityStep() {
+  const platform::RoutineName routine("GravityStep");
+  GravityStepWork();
+}
+
+[[gnu::noinline]] static void MoveBodiesWork() {
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     Body& body = Bodies[i];
     body.PosX = SumOrLimit(body.PosX, body.VelX);
@@ -204,12 +211,21 @@ void MoveBodies() {
   }
 }
 
-void PlotBodies() {
-  const platform::RoutineName routine("PlotBodies");
+void MoveBodies() {
+  const platform::RoutineName routine("MoveBodies");
+  MoveBodiesWork();
+}
+
+[[gnu::noinline]] static void PlotBodiesWork() {
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     platform::PutPixel(ScreenCoordinate(Bodies[i].PosX), ScreenCoordinate(Bodies[i].PosY),
                        static_cast<std::uint16_t>(i));
   }
+}
+
+void PlotBodies() {
+  const platform::RoutineName routine("PlotBodies");
+  PlotBodiesWork();
 }
 
 void RunSimulation() {
