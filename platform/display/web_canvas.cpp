@@ -71,8 +71,18 @@ class WebCanvas final : public Display {
     shown_ = nullptr;
     web_canvas_hide();
   }
+  // NOTE: reading the page's clock costs a call out to JavaScript, a good share of a loop that
+  // polls at every short step (nbody's): where kPollsPerClockRead polls take under a
+  // millisecond, the clock is read only at every kPollsPerClockRead-th, which delays a turn by
+  // about a millisecond.
   void Poll() override {
-    if (emscripten_get_now() - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
+    if (--pollsUntilClockRead_ > 0) return;
+    const double now = emscripten_get_now();
+    const double perPoll = (now - lastClockRead_) / pollsPerClockRead_;
+    pollsPerClockRead_ = perPoll * kPollsPerClockRead < 1 ? kPollsPerClockRead : 1;
+    pollsUntilClockRead_ = pollsPerClockRead_;
+    lastClockRead_ = now;
+    if (now - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
   }
   void Pause(unsigned milliseconds) override { GiveTurn(milliseconds, false); }
   bool HasMouse() const override { return true; }
@@ -112,6 +122,10 @@ class WebCanvas final : public Display {
   Screen* shown_ = nullptr;
   std::uint64_t presented_ = 0;
   double lastTurn_ = 0;
+  static constexpr int kPollsPerClockRead = 16;
+  int pollsPerClockRead_ = 1;
+  int pollsUntilClockRead_ = 1;
+  double lastClockRead_ = 0;
 };
 
 WebCanvas& TheCanvas() {
