@@ -226,21 +226,20 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
   return *this;
 }
 
+// The console's two files live for the whole run, never destroyed.
+static TextFile* NewConsoleFile(Kind role) {
+  auto* file = new TextFile;
+  file->Get().Role = role;
+  return file;
+}
+
 TextFile& Input() {
-  static TextFile* input = [] {
-    auto* file = new TextFile;
-    file->Get().Role = Kind::KeyboardInput;
-    return file;
-  }();
+  static TextFile* input = NewConsoleFile(Kind::KeyboardInput);
   return *input;
 }
 
 TextFile& Output() {
-  static TextFile* output = [] {
-    auto* file = new TextFile;
-    file->Get().Role = Kind::ConsoleOutput;
-    return file;
-  }();
+  static TextFile* output = NewConsoleFile(Kind::ConsoleOutput);
   return *output;
 }
 
