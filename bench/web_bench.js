@@ -28,7 +28,9 @@ async function pageRate(browser, benchUrl, bodies) {
   const page = await browser.newPage();
   await page.goto(`${benchUrl}index.html?seconds=${SECONDS}&bodies=${bodies}`);
   for (;;) {
-    const state = await page.evaluate(() => SuitePage.inspect());
+    // NOTE: the state without the screen: reading the canvas back, as the tests do, would take
+    // a quarter of the page's time from the program being measured.
+    const state = await page.evaluate(() => SuitePage.state());
     const rate = /([\d.]+) steps per second/.exec(state.transcript);
     if (rate) {
       await page.close();
@@ -73,22 +75,29 @@ function isDescendant(pid, ancestor) {
   return false;
 }
 
-// While trajectory's greeting waits for a key, its cursor blinking (the canvas has the focus).
+// The renderer's CPU over 5 s while trajectory's greeting waits for a key, the canvas having
+// the focus: from 2 s after the page opened, while its cursor blinks (for about 10 s), and from
+// 12 s, once the cursor stands still. Percentages of a core.
 async function waitingCpu(browser, siteUrl) {
   const page = await browser.newPage();
   await page.goto(`${siteUrl}trajectory.html`);
-  await sleep(2000);
+  const opened = Date.now();
+  const pid = browser.process().pid;
+  const over5Seconds = async (from) => {
+    await sleep(opened + from - Date.now());
+    const before = rendererCpu(pid);
+    const started = Date.now();
+    await sleep(5000);
+    const used = rendererCpu(pid) - before;
+    return (100 * used) / ((Date.now() - started) / 1000);
+  };
+  const blinking = await over5Seconds(2000);
   const focused = await page.evaluate(() => document.hasFocus() &&
                                       document.activeElement === document.getElementById("screen"));
   if (!focused) throw new Error("the waiting page's canvas lacks the focus: its cursor would not blink");
-  const pid = browser.process().pid;
-  const before = rendererCpu(pid);
-  const started = Date.now();
-  await sleep(5000);
-  const used = rendererCpu(pid) - before;
-  const elapsed = (Date.now() - started) / 1000;
+  const still = await over5Seconds(12000);
   await page.close();
-  return (100 * used) / elapsed;
+  return { blinking, still };
 }
 
 async function main() {
@@ -106,8 +115,10 @@ async function main() {
       console.log(`nbody ${bodies} bodies, best of ${ROUNDS}: ${inPage.toFixed(0)} steps/s in the page, ` +
                   `${native.toFixed(0)} native off-screen (${((100 * inPage) / native).toFixed(0)}%)`);
     }
-    console.log(`waiting page (trajectory's greeting): renderer CPU ` +
-                `${(await waitingCpu(browser, site.url)).toFixed(2)}% of a core over 5 s`);
+    const waiting = await waitingCpu(browser, site.url);
+    console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +
+                `${waiting.blinking.toFixed(2)}% of a core while its cursor blinks, ` +
+                `${waiting.still.toFixed(2)}% once it stands still`);
   } finally {
     await close();
     await bench.close();

@@ -93,8 +93,12 @@ const SuitePage = (() => {
   // layer of its own, so that a blink changes only its opacity, which the browser composites
   // without painting the canvas. Every blink still costs the renderer a frame (some 3 ms in
   // headless Chromium), so the page blinks at the desktop's pace (0.6 s each way) rather than
-  // the VGA's (0.114 s), which would keep a waiting page at 2.5 % of a core.
+  // the VGA's (0.114 s), which would keep a waiting page at 2.5 % of a core; and, as the
+  // window's cursor does, only for about 10 s after the last key, click or move of the cursor,
+  // then it stands shown, so a page left waiting costs nothing. A whole number of shown and
+  // hidden cycles, so that the blink ends on a shown half.
   const CURSOR_BLINK_MS = 600;
+  const CURSOR_BLINK_FOR_MS = 16 * CURSOR_BLINK_MS;
   const NO_CURSOR = 0xffffffff;
   let blinkTimer = null;
   let cursorPlace = "";  // where the element stands now, "" while hidden
@@ -146,9 +150,10 @@ const SuitePage = (() => {
     element.style.opacity = "";
     const focused = document.hasFocus() && document.activeElement === $("screen");
     if (!focused || element.hidden) return;
+    let halves = CURSOR_BLINK_FOR_MS / CURSOR_BLINK_MS;
     const step = () => {
       element.style.opacity = element.style.opacity ? "" : "0";
-      blinkTimer = setTimeout(step, CURSOR_BLINK_MS);
+      blinkTimer = --halves > 0 ? setTimeout(step, CURSOR_BLINK_MS) : null;
     };
     blinkTimer = setTimeout(step, CURSOR_BLINK_MS);
   }
@@ -239,6 +244,7 @@ const SuitePage = (() => {
   // ---- Keys and mouse -------------------------------------------------------------------------
   function onKeyDown(event) {
     if (!running) return;
+    blink();
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
     const taken = module.ccall("web_key_down", "number", ["string", "string", "number"],
@@ -419,7 +425,12 @@ const SuitePage = (() => {
     const canvas = $("screen");
     canvas.addEventListener("keydown", onKeyDown);
     canvas.addEventListener("mousemove", onMouse);
-    canvas.addEventListener("mousedown", (event) => { canvas.focus(); onMouse(event); event.preventDefault(); });
+    canvas.addEventListener("mousedown", (event) => {
+      canvas.focus();
+      blink();
+      onMouse(event);
+      event.preventDefault();
+    });
     canvas.addEventListener("mouseup", onMouse);
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     window.addEventListener("mouseup", onReleaseAnywhere);
@@ -455,20 +466,23 @@ const SuitePage = (() => {
     return Array.from(indices);
   }
 
+  // The program's state, without its screen: cheap enough to ask for while a program runs
+  // (for the benchmark, which must not take the program's time).
+  function state() {
+    return { running, exitCode, transcript, status: $("status").textContent };
+  }
+
   // For the page's tests: the program's state, and its screen's colour numbers as the canvas
   // shows them (after the frame the browser paints next).
   async function inspect() {
     if (screen && framePending) await new Promise((done) => requestAnimationFrame(() => done()));
     return {
-      running,
-      exitCode,
-      transcript,
-      status: $("status").textContent,
+      ...state(),
       screen: screen ? { width: screen.width, height: screen.height, pixels: canvasIndices(),
                          palette: screen.palette } : null,
       files: module ? storeFiles(module) : [],
     };
   }
 
-  return { start, inspect };
+  return { start, state, inspect };
 })();

@@ -300,4 +300,35 @@ async function scenarioThenNbody(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, ellipse, terrain, fileStore, scenarioThenNbody };
+// The cursor's opacity ("" shown, "0" hidden) at every 100 ms for the given time.
+async function cursorOpacities(page, milliseconds) {
+  const seen = [];
+  for (let left = milliseconds; left > 0; left -= 100) {
+    seen.push(await page.$eval("#cursor", (element) => element.style.opacity));
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  return seen;
+}
+
+// A page left waiting keeps still: the text cursor blinks for about 10 s after the last key or
+// move of the cursor, then stands shown; a key typed sets it blinking again.
+async function waitingCursor(context) {
+  const { page, finish } = await openPage(context, "scenario");
+  await waitFor(page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
+  const asked = Date.now();
+  assert.ok((await cursorOpacities(page, 1500)).includes("0"), "the cursor does not blink");
+  // Standing shown for 1.5 s, more than a blink's halves (0.6 s each).
+  for (;;) {
+    const seen = await cursorOpacities(page, 1500);
+    if (seen.every((opacity) => opacity === "")) break;
+    assert.ok(Date.now() - asked < 16000, "the cursor still blinks 16 s after the question");
+  }
+  assert.ok(Date.now() - asked > 9000, "the cursor stopped blinking too soon");
+  assert.equal(await page.$eval("#cursor", (element) => element.hidden), false, "no cursor");
+  await page.keyboard.type("a");
+  assert.ok((await cursorOpacities(page, 1500)).includes("0"), "a key leaves the cursor still");
+  await finish();
+}
+
+module.exports = { frontPage, trajectory, ellipse, terrain, fileStore, scenarioThenNbody,
+                   waitingCursor };
