@@ -484,5 +484,10 @@ const SuitePage = (() => {
     };
   }
 
-  return { start, state, inspect };
+  // The screen as a PNG's data URL, one pixel per screen pixel (for the tests' pictures).
+  function screenPng() {
+    return plain ? plain.toDataURL("image/png") : null;
+  }
+
+  return { start, state, inspect, screenPng };
 })();

@@ -48,8 +48,17 @@ async function openPage(context, program) {
     await page.close();
     assert.deepEqual(problems, [], `${program}'s page wrote to the console`);
   };
-  return { page, finish, shot: (name) => context.shots &&
-           page.screenshot({ path: path.join(context.shots, `${program}-${name}.png`) }) };
+  // With WEB_TEST_SHOTS, the page's screenshot and the screen's own picture.
+  const shot = async (name) => {
+    if (!context.shots) return;
+    await page.screenshot({ path: path.join(context.shots, `${program}-${name}.png`) });
+    const screen = await page.evaluate(() => SuitePage.screenPng());
+    if (screen) {
+      fs.writeFileSync(path.join(context.shots, `${program}-${name}-screen.png`),
+                       Buffer.from(screen.replace(/^data:image\/png;base64,/, ""), "base64"));
+    }
+  };
+  return { page, finish, shot };
 }
 
 const inspect = (page) => page.evaluate(() => SuitePage.inspect());
@@ -102,7 +111,7 @@ async function clickScreenPixel(page, x, y, screen) {
                          box.y + ((y + 0.5) * box.height) / screen.height);
 }
 
-// The front page: a link, a line and (where the program has one) a picture for each program.
+// The front page: a link, a line and a picture for each program.
 async function frontPage(context) {
   const page = await context.browser.newPage();
   const problems = [];
@@ -117,7 +126,8 @@ async function frontPage(context) {
                    ["trajectory.html", "terrain.html", "nbody.html", "ellipse.html", "scenario.html"]);
   for (const entry of entries) {
     assert.ok(entry.line.length > 20, `no line about ${entry.link}`);
-    assert.ok(entry.pictures.every((width) => width > 0), `a picture of ${entry.link} is missing`);
+    assert.equal(entry.pictures.length, 1, `no picture of ${entry.link}`);
+    assert.ok(entry.pictures[0] > 0, `the picture of ${entry.link} is missing`);
   }
   if (context.shots) await page.screenshot({ path: path.join(context.shots, "index.png"), fullPage: true });
   await page.close();
@@ -264,9 +274,12 @@ async function scenarioThenNbody(context) {
   // The file's name typed with a slip that Backspace mends.
   await writer.page.keyboard.type("orbix");
   await writer.page.keyboard.press("Backspace");
-  for (const answer of ["t.scn", "2", "1", "220", "240", "0", "0", "0.15", "10",
-                        "420", "240", "0", "0", "-0.15", "10"])
+  for (const answer of ["t.scn", "2", "1", "220", "240", "0", "0", "0.15", "10"])
     await typeLine(writer.page, answer);
+  // The questions and answers so far fill the text screen from its top.
+  await waitFor(writer.page, "the second body's question", (s) => /mass:[^]*X position:/.test(s.transcript));
+  await writer.shot("questions");
+  for (const answer of ["420", "240", "0", "0", "-0.15", "10"]) await typeLine(writer.page, answer);
   await waitFor(writer.page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
   await writer.shot("dialogue");
   await writer.page.keyboard.press("x");
