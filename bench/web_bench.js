@@ -78,7 +78,18 @@ function isDescendant(pid, ancestor) {
 // The renderer's CPU over 5 s while trajectory's greeting waits for a key, the canvas having
 // the focus: from 2 s after the page opened, while its cursor blinks (for about 10 s), and from
 // 12 s, once the cursor stands still. Percentages of a core.
-async function waitingCpu(browser, siteUrl) {
+// NOTE: in a browser of its own, so that no renderer of a page closed before still winds down
+// while the waiting page is measured.
+async function waitingCpu(siteUrl) {
+  const { browser, close } = await launch();
+  try {
+    return await waitingPageCpu(browser, siteUrl);
+  } finally {
+    await close();
+  }
+}
+
+async function waitingPageCpu(browser, siteUrl) {
   const page = await browser.newPage();
   await page.goto(`${siteUrl}trajectory.html`);
   const opened = Date.now();
@@ -115,7 +126,7 @@ async function main() {
       console.log(`nbody ${bodies} bodies, best of ${ROUNDS}: ${inPage.toFixed(0)} steps/s in the page, ` +
                   `${native.toFixed(0)} native off-screen (${((100 * inPage) / native).toFixed(0)}%)`);
     }
-    const waiting = await waitingCpu(browser, site.url);
+    const waiting = await waitingCpu(site.url);
     console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +
                 `${waiting.blinking.toFixed(2)}% of a core while its cursor blinks, ` +
                 `${waiting.still.toFixed(2)}% once it stands still`);
