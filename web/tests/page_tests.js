@@ -172,6 +172,46 @@ async function trajectory(context) {
   await finish();
 }
 
+// The pixel at the middle of a cell of trajectory's pointer, whose cells are 7 x 11 pixels from
+// (10, 50).
+const pointerCellPixel = (column, row) => [10 + 7 * column, 50 + 11 * row];
+
+// trajectory's flight and its time table, run by clicks on the main screen's command boxes.
+async function trajectoryFlightAndTable(context) {
+  const { page, finish, shot } = await openPage(context, "trajectory");
+  const count = (screen, colour) => screen.pixels.filter((c) => c === colour).length;
+  // The main screen's light grey panel covers over a third of the screen.
+  const mainShown = (s) => s.screen && s.screen.height === 350 &&
+    count(s.screen, LIGHT_GREY) > s.screen.pixels.length / 3;
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options"));
+  await page.keyboard.press("k");
+  await waitForStillScreen(page, "the Velocity dialog");
+  // 20 m/s at 45 degrees: a flight of 2.89 s.
+  await typeLine(page, "20");
+  const main = await waitFor(page, "the main screen", mainShown);
+  // View Projectile: column 60, row 23.
+  await clickScreenPixel(page, ...pointerCellPixel(60, 23), main.screen);
+  const flight = await waitFor(page, "the flight's curve",
+                               (s) => !mainShown(s) && count(s.screen, WHITE) > 200);
+  await shot("flight");
+  assert.ok(count(flight.screen, LIGHT_GREY) === 0, "the main screen shows through the flight");
+  await waitFor(page, "the main screen after the landing", mainShown);
+  // View Spreadsheet: row 20. The interval 1 s gives the rows of 0, 1 and 2 s on one page.
+  await clickScreenPixel(page, ...pointerCellPixel(60, 20), main.screen);
+  await waitFor(page, "the interval's question", (s) => !mainShown(s) && count(s.screen, BLUE) > 500);
+  await waitForStillScreen(page, "the interval's question drawn");
+  await typeLine(page, "1");
+  const table = await waitFor(page, "the table", (s) => !mainShown(s) &&
+                              count(s.screen, RED) > 100 && count(s.screen, GREEN) > 100);
+  await shot("table");
+  assert.ok(count(table.screen, LIGHT_GREY) > 100, "no column of heights");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "the main screen after the table", mainShown);
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -343,5 +383,5 @@ async function waitingCursor(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, ellipse, terrain, fileStore, scenarioThenNbody,
-                   waitingCursor };
+module.exports = { frontPage, trajectory, trajectoryFlightAndTable, ellipse, terrain, fileStore,
+                   scenarioThenNbody, waitingCursor };
