@@ -91,11 +91,11 @@ const SuitePage = (() => {
   // ---- The text screen's cursor: an underline over the canvas, shown and hidden in turn while
   // the screen has the keyboard, standing still elsewhere. NOTE: an element of its own on a
   // layer of its own, so that a blink changes only its opacity, which the browser composites
-  // without painting the canvas. Every blink still costs the renderer a frame (some 3 ms in
-  // headless Chromium), so the page blinks at the desktop's pace (0.6 s each way) rather than
-  // the VGA's (0.114 s), which would keep a waiting page at 2.5 % of a core; and, as the
-  // window's cursor does, only for about 10 s after the last key, click or move of the cursor,
-  // then it stands shown, so a page left waiting costs nothing. A whole number of shown and
+  // without painting the canvas. Every blink still costs the renderer a frame (some 5 ms in
+  // headless Chromium over the canvas), so the page blinks at the desktop's pace (0.6 s each
+  // way, about 1 % of a core) rather than the VGA's (0.114 s, over 2.5 %); and, as the window's
+  // cursor does, only for about 10 s after the last key, click or move of the cursor, then it
+  // stands shown, so a page left waiting costs next to nothing. A whole number of shown and
   // hidden cycles, so that the blink ends on a shown half.
   const CURSOR_BLINK_MS = 600;
   const CURSOR_BLINK_FOR_MS = 16 * CURSOR_BLINK_MS;
