@@ -69,12 +69,15 @@ const SuitePage = (() => {
     plainImage = plain.getContext("2d").createImageData(width, height);
     painted = null;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
+    $("save-png").disabled = false;
     fitCanvas();
     frame();
   }
 
+  // The screen is gone from the page: the Save button waits for the next one.
   function hide() {
     screen = null;
+    $("save-png").disabled = true;
     placeCursor();
     const canvas = $("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
@@ -408,7 +411,7 @@ const SuitePage = (() => {
   function savePng() {
     // The keys go on to the program.
     $("screen").focus();
-    if (!plain) return;
+    if (!screen) return;
     plain.toBlob((blob) => {
       const link = document.createElement("a");
       link.download = `${programName}.png`;

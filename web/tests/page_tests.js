@@ -281,6 +281,8 @@ async function terrain(context) {
   await page.keyboard.press("x");
   const ended = await waitFor(page, "the end", (s) => !s.running);
   assert.equal(ended.exitCode, 0);
+  assert.ok(await page.$eval("#save-png", (button) => button.disabled),
+            "the Save button offers a screen no longer shown");
   await finish();
 }
 
