@@ -186,17 +186,19 @@ async function trajectoryFlightAndTable(context) {
   await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options"));
   await page.keyboard.press("k");
   await waitForStillScreen(page, "the Velocity dialog");
-  // 20 m/s at 45 degrees: a flight of 2.89 s.
-  await typeLine(page, "20");
+  // 30 m/s at 45 degrees: a flight of 4.33 s, 92 m far and 23 m high, drawn 1 pixel a metre.
+  await typeLine(page, "30");
   const main = await waitFor(page, "the main screen", mainShown);
   // View Projectile: column 60, row 23.
   await clickScreenPixel(page, ...pointerCellPixel(60, 23), main.screen);
-  const flight = await waitFor(page, "the flight's curve",
-                               (s) => !mainShown(s) && count(s.screen, WHITE) > 200);
+  // The curve in white below the status line (its top 20 rows, white text on black).
+  const curve = (screen) => screen.pixels.filter((c, i) => c === WHITE && i >= 20 * screen.width).length;
+  const flight = await waitFor(page, "the flight's curve", (s) => !mainShown(s) && curve(s.screen) >= 40);
   await shot("flight");
   assert.ok(count(flight.screen, LIGHT_GREY) === 0, "the main screen shows through the flight");
+  assert.ok(count(flight.screen, WHITE) - curve(flight.screen) > 50, "no status line over the flight");
   await waitFor(page, "the main screen after the landing", mainShown);
-  // View Spreadsheet: row 20. The interval 1 s gives the rows of 0, 1 and 2 s on one page.
+  // View Spreadsheet: row 20. The interval 1 s gives the rows of 0 to 4 s on one page.
   await clickScreenPixel(page, ...pointerCellPixel(60, 20), main.screen);
   await waitFor(page, "the interval's question", (s) => !mainShown(s) && count(s.screen, BLUE) > 500);
   await waitForStillScreen(page, "the interval's question drawn");
