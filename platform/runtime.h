@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,14 @@ struct ProgramStop {
 };
 
 [[noreturn]] void Halt(int exitCode);
+// Stops the program with this exit code after writing `line` (when not empty) as one error line,
+// as a runtime error does: the programs' own fatal messages (a graphics registration refused, a
+// scenario file that cannot be read).
+[[noreturn]] void Stop(int exitCode, const std::string& line);
+// Whether `formula` can be worked out in reals: runs it, and answers false when it met a fault
+// of real arithmetic (runtime error 200, 205 or 207), whose stop is then not taken. Any other
+// stop inside it stops the program as ever.
+bool CanWorkOut(const std::function<void()>& formula);
 // Stops with "Runtime error <code> at <location>." on standard error and <code> as exit status.
 // The location is the innermost RoutineName in force, else the program's name.
 [[noreturn]] void RunError(int code);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,15 @@ int TextScreenCursorColumn();
 int TextScreenCursorRow();
 bool TextScreenShown();
 std::string ShownTitle();
+
+// How a routine run to its stop ended: the exit code and the error line it wrote (empty for
+// Halt).
+struct StopSeen {
+  int ExitCode = 0;
+  std::string Message;
+};
+// Runs `routine` as a program's body runs: nothing when it returns, else the stop that ended it.
+std::optional<StopSeen> RunToStop(const std::function<void()>& routine);
 
 // Called at every poll: KeyPressed, ReadKey, MouseButtons, MouseWhere, GetTime and Delay. A test
 // moves its script on from here (a click after the third poll, the clock a step further...).

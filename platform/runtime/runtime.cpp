@@ -49,6 +49,23 @@ void Halt(int exitCode) {
   throw stop;
 }
 
+void Stop(int exitCode, const std::string& line) {
+  ProgramStop stop;
+  stop.ExitCode = exitCode;
+  stop.Message = line;
+  throw stop;
+}
+
+bool CanWorkOut(const std::function<void()>& formula) {
+  try {
+    formula();
+    return true;
+  } catch (const ProgramStop& stop) {
+    if (stop.ExitCode != 200 && stop.ExitCode != 205 && stop.ExitCode != 207) throw;
+    return false;
+  }
+}
+
 void RunError(int code) {
   ProgramStop stop;
   stop.ExitCode = code;

@@ -7,6 +7,7 @@
 #include "platform/display/display.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
+#include "platform/runtime.h"
 
 namespace platform::testing {
 
@@ -61,5 +62,14 @@ std::uint32_t ManualClock() {
 }
 
 void SetPollHook(std::function<void()> hook) { detail::SetPollHook(std::move(hook)); }
+
+std::optional<StopSeen> RunToStop(const std::function<void()>& routine) {
+  try {
+    routine();
+    return std::nullopt;
+  } catch (const ProgramStop& stop) {
+    return StopSeen{stop.ExitCode, stop.Message};
+  }
+}
 
 }  // namespace platform::testing
