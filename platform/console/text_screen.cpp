@@ -120,9 +120,8 @@ void TextScreen::DrawCell(int column, int row) {
 void TextScreen::PlaceCursor() {
   const std::uint32_t x = static_cast<std::uint32_t>(column_ * CellWidth);
   const std::uint32_t y = static_cast<std::uint32_t>(row_ * CellHeight + CursorTop);
-  pixels_.Cursor.store(x | (y << 16), std::memory_order_relaxed);
-  pixels_.DrawingCounter.fetch_add(1, std::memory_order_release);
-  pixels_.Frames.AfterDrawing(pixels_);
+  pixels_.Cursor = x | (y << 16);
+  ++pixels_.DrawingCounter;
 }
 
 }  // namespace platform::detail

@@ -1,59 +1,52 @@
 // The off-screen display: no window and no mouse; the screens live only in memory (and the
-// graphics screen in the snapshot PNG); the standard input's bytes are the keys. The program
-// runs on the calling thread.
+// graphics screen in the snapshot PNG); the standard input's bytes are the keys.
 #include <chrono>
 #include <thread>
 
 #include "platform/display/display.h"
+#include "platform/display/sleeper.h"
 
 namespace platform::display {
 namespace {
 
-// What the off-screen displays show, for tests; the program's thread's own.
-const Screen* shownScreen = nullptr;
+// The title an off-screen display was last given, for tests; the program's thread's own.
 std::string shownTitle;
 
 class Offscreen final : public Display {
  public:
   explicit Offscreen(bool windowLike) : windowLike_(windowLike) {}
-  int Run(const std::function<int()>& program) override { return program(); }
   bool Show(Screen& screen, const std::string& title, std::string&) override {
     shown_ = &screen;
-    shownScreen = &screen;
     shownTitle = title;
     return true;
   }
-  void Close() override {
-    shown_ = nullptr;
-    shownScreen = nullptr;
-  }
+  void Close() override { shown_ = nullptr; }
   bool KeepShowingAtEnd(const std::string& title, int) override {
     if (!windowLike_ || shown_ == nullptr) return false;
     shownTitle = title;
     return true;
   }
-  bool StandardInputIsKeys() const override { return !windowLike_; }
-  // Nobody looks at the screen but a snapshot taken at a stop from another thread.
-  void Poll() override {
-    if (shown_ != nullptr) shown_->Frames.AtPoll(*shown_);
-  }
+  void End(int) override { Close(); }
+  // Nobody looks at the screen: there is nothing to present.
+  void Poll() override {}
   void Pause(unsigned milliseconds) override {
-    if (shown_ != nullptr)
-      shown_->Frames.Pause(*shown_, std::chrono::milliseconds(milliseconds), false);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
-  bool HasMouse() const override { return false; }
+  void WaitForInput(const std::function<bool()>& arrived, WaitDeadline deadline) override {
+    sleeper_.Sleep(arrived, deadline);
+  }
+  void Wake() override { sleeper_.Wake(); }
   void HidePointer() override {}
+  bool StandardInputIsKeys() const override { return !windowLike_; }
 
  private:
   const bool windowLike_;
-  Screen* shown_ = nullptr;  // the program's thread's own
+  Screen* shown_ = nullptr;
+  Sleeper sleeper_;
 };
 
 }  // namespace
 
-const Screen* OffscreenShownScreen() { return shownScreen; }
 std::string OffscreenShownTitle() { return shownTitle; }
 
 Display& OffscreenDisplay() {

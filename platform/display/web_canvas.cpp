@@ -39,17 +39,14 @@ constexpr double kTurnEveryMilliseconds = 12;
 
 class WebCanvas final : public Display {
  public:
-  int Run(const std::function<int()>& program) override {
-    lastTurn_ = emscripten_get_now();
-    const int exitCode = program();
+  void End(int exitCode) override {
     Close();
     web_program_ended(exitCode);
-    return exitCode;
   }
   bool Show(Screen& screen, const std::string& title, std::string&) override {
     shown_ = &screen;
-    presented_ = screen.DrawingCounter.load() - 1;  // the first turn shows it
-    // NOTE: the atomic cursor is one 32-bit word in memory, which the page reads as such.
+    presented_ = screen.DrawingCounter - 1;  // the first turn shows it
+    // NOTE: the cursor is one 32-bit word in memory, which the page reads as such.
     static_assert(sizeof(screen.Cursor) == sizeof(std::uint32_t));
     web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette,
                     reinterpret_cast<const std::uint32_t*>(&screen.Cursor), &screen.CursorWidth,
@@ -85,21 +82,19 @@ class WebCanvas final : public Display {
     if (now - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
   }
   void Pause(unsigned milliseconds) override { GiveTurn(milliseconds, false); }
-  bool HasMouse() const override { return true; }
   void HidePointer() override { web_canvas_hide_pointer(); }
-  void SleepUntilInput(std::condition_variable&, std::unique_lock<std::mutex>& lock,
-                       std::optional<std::chrono::steady_clock::time_point> deadline,
-                       const std::function<bool()>& arrived) override {
+  // A page has one thread: while the program waits, the browser has it, and its events bring
+  // the input and end the wait.
+  void WaitForInput(const std::function<bool()>& arrived, WaitDeadline deadline) override {
     if (arrived()) return;
     double milliseconds = -1;
     if (deadline) {
       const auto left = *deadline - std::chrono::steady_clock::now();
       milliseconds = std::max(0.0, std::chrono::duration<double, std::milli>(left).count());
     }
-    lock.unlock();
     GiveTurn(milliseconds, true);
-    lock.lock();
   }
+  void Wake() override {}
   bool HasProcessConsole() const override { return false; }
 
   // From the page's events, between turns.
@@ -109,7 +104,7 @@ class WebCanvas final : public Display {
   void GiveTurn(double milliseconds, bool wakeOnInput) {
     // The screen as the program left it at this poll is a whole frame.
     if (shown_ != nullptr) {
-      const std::uint64_t counter = shown_->DrawingCounter.load(std::memory_order_relaxed);
+      const std::uint64_t counter = shown_->DrawingCounter;
       if (counter != presented_) {
         presented_ = counter;
         web_canvas_frame(shown_->Pixels.data(), shown_->Width, shown_->Height);

@@ -2,6 +2,7 @@
 #include "platform/display/window_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::display {
 namespace {
@@ -71,11 +72,10 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
   view.Shown = &screen;
   view.ScreenWidth = screen.Width;
   view.ScreenHeight = screen.Height;
-  // NOTE: the program's thread waits for this reply, so the screen is whole and still.
   view.Presented.Width = screen.Width;
   view.Presented.Height = screen.Height;
   view.Presented.Pixels = screen.Pixels;
-  view.Presented.Counter = screen.DrawingCounter.load(std::memory_order_acquire);
+  view.Presented.Counter = screen.DrawingCounter;
   view.CursorDrawn = Screen::NoCursor;
   view.NeedsPresent = true;
   if (view.Window != nullptr) {
@@ -107,6 +107,34 @@ void CloseView(WindowView& view) {
   FreeStaging(view);
   if (view.Window != nullptr) SDL_DestroyWindow(view.Window);
   view = WindowView{};
+}
+
+bool TakeChangedRows(WindowView& view, std::vector<RowSpan>& changed) {
+  changed.clear();
+  const Screen& screen = *view.Shown;
+  Frame& frame = view.Presented;
+  if (frame.Counter == screen.DrawingCounter) return false;
+  frame.Counter = screen.DrawingCounter;
+  if (frame.Width != screen.Width || frame.Height != screen.Height ||
+      frame.Pixels.size() != screen.Pixels.size()) {
+    frame.Width = screen.Width;
+    frame.Height = screen.Height;
+    frame.Pixels = screen.Pixels;
+    if (frame.Height > 0) changed.push_back({0, frame.Height - 1});
+    return true;
+  }
+  const auto width = static_cast<std::size_t>(frame.Width);
+  for (int row = 0; row < frame.Height; ++row) {
+    std::uint8_t* to = frame.Pixels.data() + row * width;
+    const std::uint8_t* from = screen.Pixels.data() + row * width;
+    if (std::memcmp(to, from, width) == 0) continue;
+    std::memcpy(to, from, width);
+    if (!changed.empty() && changed.back().Last == row - 1)
+      changed.back().Last = row;
+    else
+      changed.push_back({row, row});
+  }
+  return true;
 }
 
 void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {

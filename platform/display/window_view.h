@@ -1,4 +1,4 @@
-// The SDL window that shows the screen: made, presented and destroyed on the main thread.
+// The SDL window that shows the screen: made, presented and destroyed on the program's thread.
 // The screen is shown at 4:3 in the largest such rectangle the window holds, black bars
 // around it, drawn in software straight into the window's own pixels (window_scaler.h), and
 // only the rows that changed since the last frame are drawn and sent.
@@ -17,9 +17,23 @@
 
 namespace platform::display {
 
+// A run of changed screen rows, first to last.
+struct RowSpan {
+  int First = 0;
+  int Last = 0;
+};
+
+// A copy of the screen as presented: its pixels, size and the drawing counter it was taken at.
+struct Frame {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+  std::uint64_t Counter = 0;
+};
+
 struct WindowView {
   SDL_Window* Window = nullptr;
-  const Screen* Shown = nullptr;  // its counter and frames only: the pixels are the program's
+  const Screen* Shown = nullptr;
   int ScreenWidth = 0;
   int ScreenHeight = 0;
   Frame Presented;           // the frame on show, with the text cursor drawn in
@@ -38,10 +52,13 @@ struct WindowView {
 };
 
 // Makes the window (or, when it is open, retitles it and shows this screen instead) and shows
-// the screen as it stands: the program's thread waits for the reply meanwhile.
+// the screen as it stands.
 bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot);
 void CloseView(WindowView& view);
+// Brings Presented up to date with the shown screen, listing the rows that differed in
+// `changed` (all of them when the size changed); false when nothing did.
+bool TakeChangedRows(WindowView& view, std::vector<RowSpan>& changed);
 // Draws and sends the rows of Presented listed in `changed`, or the whole window when it
 // needs it.
 void PresentView(WindowView& view, const std::vector<RowSpan>& changed);

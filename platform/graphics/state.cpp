@@ -31,13 +31,7 @@ display::Screen& OpenScreen() {
   return g.Screen;
 }
 
-void CountDrawing() {
-  display::Screen& screen = Graphics().Screen;
-  // NOTE: sequentially consistent, so that a watcher going to rest either sees this drawing or
-  // is seen resting by AfterDrawing (screen_frames.h).
-  screen.DrawingCounter.fetch_add(1, std::memory_order_seq_cst);
-  screen.Frames.AfterDrawing(screen);
-}
+void CountDrawing() { ++Graphics().Screen.DrawingCounter; }
 
 void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
 
@@ -48,7 +42,7 @@ std::uint8_t DeviceColor(std::uint16_t color) {
 
 std::uint64_t DrawingCounter() {
   const GraphicsState& g = Graphics();
-  return g.Open ? g.Screen.DrawingCounter.load(std::memory_order_acquire) : 0;
+  return g.Open ? g.Screen.DrawingCounter : 0;
 }
 
 namespace {
@@ -84,8 +78,8 @@ void WriteSnapshotIfAsked() {
   if (g.Open && path != nullptr) WriteSnapshot(g.Screen, path);
 }
 
-// At any way out. On another thread than the drawing one (a signal, the window closed, the
-// display lost) the snapshot is a whole frame the drawing thread hands over.
+// At any way out. Only the drawing thread may read the screen: a stop taken on another thread
+// (a signal while the program computes without polling) says that it has no whole screen.
 void SnapshotAtExit() {
   GraphicsState& g = Graphics();
   const char* path = SnapshotPath();
@@ -94,18 +88,8 @@ void SnapshotAtExit() {
     WriteSnapshotIfAsked();
     return;
   }
-  constexpr auto kPatience = std::chrono::milliseconds(250);
-  display::Frame frame;
-  if (!g.Screen.Frames.WaitForFrame(frame, kPatience, &input::NotifyInput)) {
-    ErrorWrite("graphics: no snapshot " + std::string(path) +
-               ": the program drew no whole frame in time\n");
-    return;
-  }
-  display::Screen copy;
-  copy.Width = frame.Width;
-  copy.Height = frame.Height;
-  copy.Pixels = std::move(frame.Pixels);
-  WriteSnapshot(copy, path);
+  ErrorWrite("graphics: no snapshot " + std::string(path) +
+             ": the program did not come to a poll in time\n");
 }
 
 }  // namespace
@@ -117,7 +101,7 @@ void ResetGraphicsForTesting() {
   g.Closed = false;
   g.Mode = 0;
   g.LastResult = grOk;
-  g.Screen.DrawingCounter.store(0);
+  g.Screen.DrawingCounter = 0;
   ResetDrawingState(g);
   ResetRegistrations();
 }

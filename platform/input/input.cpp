@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -42,10 +41,8 @@ constexpr auto ShortPause = std::chrono::milliseconds(1);
 
 struct InputState {
   std::mutex Mutex;
-  std::condition_variable Changed;
   // Moves on with every input event; a waiting poll sleeps until it moves.
   std::atomic<std::uint64_t> Generation{0};
-  std::atomic<int> Sleepers{0};
 
   std::deque<char> Keys;  // under Mutex
   std::atomic<std::size_t> KeyCount{0};
@@ -74,26 +71,18 @@ InputState& State() {
   return *state;
 }
 
+// NOTE: the generation moves on before the display is woken, and a waiting display looks at
+// it after it has made itself wakeable: the notice is never lost.
 void Announce(InputState& s) {
   s.Generation.fetch_add(1, std::memory_order_seq_cst);
-  // NOTE: the sleeper counts itself before it looks at the generation, and we move the
-  // generation before we look at the sleepers: one of us sees the other. Taking the lock
-  // before the notice means a sleeper is either still to look or already waiting.
-  if (s.Sleepers.load(std::memory_order_seq_cst) > 0) {
-    { std::lock_guard lock(s.Mutex); }
-    s.Changed.notify_all();
-  }
+  display::CurrentDisplay().Wake();
 }
 
-// Sleeps until the generation moves on from `seen` or the deadline passes.
+// Sleeps in the display's wait until the generation moves on from `seen` or the deadline
+// passes.
 void SleepUntilNew(InputState& s, std::uint64_t seen, std::optional<Clock::time_point> deadline) {
-  s.Sleepers.fetch_add(1, std::memory_order_seq_cst);
-  {
-    std::unique_lock lock(s.Mutex);
-    auto changed = [&] { return s.Generation.load(std::memory_order_seq_cst) != seen; };
-    display::CurrentDisplay().SleepUntilInput(s.Changed, lock, deadline, changed);
-  }
-  s.Sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  display::CurrentDisplay().WaitForInput(
+      [&] { return s.Generation.load(std::memory_order_seq_cst) != seen; }, deadline);
 }
 
 // The latest moment a waiting poll may sleep to: when a lone Esc becomes a key, when the clock a

@@ -1,5 +1,5 @@
-// RunProgram: the whole life of a program. Starts the terminal's restore and the handling of
-// stop signals, runs the body on the chosen display, and turns its end into an exit code.
+// RunProgram: the whole life of a program, on the calling thread. Starts the terminal's restore
+// and the handling of stop signals, runs the body, and turns its end into an exit code.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -82,22 +82,17 @@ int RunBody(void (*body)()) {
 
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
   detail::SetProgramName(programName);
+  display::Display& display = display::CurrentDisplay();
   // NOTE: a page has no terminal: every program's console is its text screen there.
-  detail::UseConsole(display::CurrentDisplay().HasProcessConsole() ? console
-                                                                   : ConsoleKind::TextScreen);
+  detail::UseConsole(display.HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
-  if (!detail::ConsoleCaptured() && display::CurrentDisplay().HasProcessConsole())
-    StartSignalHandling();
-  int exitCode = display::CurrentDisplay().Run([body] {
-    detail::StartConsole();
-    const int code = RunBody(body);
-    detail::KeepEndedScreen(code);
-    // NOTE: on the program's own thread, where the screen may be read as it stands.
-    detail::RunExitHooks();
-    return code;
-  });
+  if (!detail::ConsoleCaptured() && display.HasProcessConsole()) StartSignalHandling();
+  detail::StartConsole();
+  const int exitCode = RunBody(body);
+  detail::KeepEndedScreen(exitCode);
   detail::RunExitHooks();
+  display.End(exitCode);
   detail::FlushConsole();
   return exitCode;
 }

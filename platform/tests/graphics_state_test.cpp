@@ -82,18 +82,19 @@ TEST_F(GraphicsState, RefusesUnknownDriversAndModes) {
 // A display that cannot show anything.
 class NoDisplay final : public display::Display {
  public:
-  int Run(const std::function<int()>& program) override { return program(); }
   bool Show(display::Screen&, const std::string&, std::string& whyNot) override {
     whyNot = "no desktop to open a window on";
     return false;
   }
   void Close() override {}
   bool KeepShowingAtEnd(const std::string&, int) override { return false; }
-  bool StandardInputIsKeys() const override { return true; }
+  void End(int) override {}
   void Poll() override {}
   void Pause(unsigned) override {}
-  bool HasMouse() const override { return false; }
+  void WaitForInput(const std::function<bool()>&, display::WaitDeadline) override {}
+  void Wake() override {}
   void HidePointer() override {}
+  bool StandardInputIsKeys() const override { return true; }
 };
 
 TEST_F(GraphicsState, NoDisplaySaysWhyAndLaterDrawingStops) {

@@ -133,13 +133,13 @@ TEST(TextScreenTest, CursorIsAnUnderlineAtTheNextCharactersPlace) {
   const auto cursorAt = [&](int x, int y) {
     return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
   };
-  EXPECT_EQ(pixels.Cursor.load(), cursorAt(0, 13));
-  const std::uint64_t before = pixels.DrawingCounter.load();
+  EXPECT_EQ(pixels.Cursor, cursorAt(0, 13));
+  const std::uint64_t before = pixels.DrawingCounter;
   screen.Write("File Name\nab");
-  EXPECT_EQ(pixels.Cursor.load(), cursorAt(2 * 8, 16 + 13));
-  EXPECT_GT(pixels.DrawingCounter.load(), before);  // a display presents the change
+  EXPECT_EQ(pixels.Cursor, cursorAt(2 * 8, 16 + 13));
+  EXPECT_GT(pixels.DrawingCounter, before);  // a display presents the change
   screen.EraseBack();
-  EXPECT_EQ(pixels.Cursor.load(), cursorAt(8, 16 + 13));
+  EXPECT_EQ(pixels.Cursor, cursorAt(8, 16 + 13));
 }
 
 }  // namespace
