@@ -10,6 +10,7 @@
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
 #include "platform/runtime.h"
+#include "platform/runtime/runtime_internal.h"
 
 namespace platform {
 namespace detail {
@@ -31,7 +32,10 @@ display::Screen& OpenScreen() {
   return g.Screen;
 }
 
-void CountDrawing() { ++Graphics().Screen.DrawingCounter; }
+void CountDrawing() {
+  ++Graphics().Screen.DrawingCounter;
+  ExitIfRequested();
+}
 
 void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
 
@@ -154,6 +158,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
   g.Open = true;
   g.Drawer.store(std::this_thread::get_id(), std::memory_order_release);
   g.OpenForSnapshot.store(true, std::memory_order_release);
+  detail::NeedExitOnProgramThread(detail::SnapshotPath() != nullptr);
   detail::SetGraphResult(grOk);
   AddExitHook(detail::SnapshotAtExit);
 }
@@ -163,6 +168,7 @@ void CloseGraph() {
   if (!g.Open) return;
   detail::WriteSnapshotIfAsked();
   g.OpenForSnapshot.store(false, std::memory_order_release);
+  detail::NeedExitOnProgramThread(false);
   g.Open = false;
   g.Closed = true;
   detail::LeaveGraphicsScreen();

@@ -16,6 +16,7 @@
 #include "platform/console/internal.h"
 #include "platform/display/display.h"
 #include "platform/input/terminal.h"
+#include "platform/runtime/runtime_internal.h"
 
 namespace platform {
 namespace {
@@ -146,6 +147,7 @@ void IdlePoll(std::uint64_t drawingCounter) {
   // NOTE: what woke the sleep counts as new at the next poll too, so every poll of the loop
   // looks at it before the program sleeps again.
   SleepUntilNew(s, generation, deadline);
+  detail::ExitIfRequested();
 }
 
 PointerGeometrySetting PointerGeometry() {

@@ -4,12 +4,14 @@
 #include "platform/display/display.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
+#include "platform/runtime/runtime_internal.h"
 
 namespace platform {
 namespace {
 
 // Everything a poll of the keyboard does before it looks at the queue.
 void PollKeyboard() {
+  detail::ExitIfRequested();
   display::CurrentDisplay().Poll();
   detail::RunPollHook();
   detail::PumpConsoleKeys();

@@ -9,6 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
+#include "platform/runtime/runtime_internal.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,7 @@ std::atomic<std::int16_t> row{0};
 
 // Everything a poll of the mouse does before the state is read.
 void PollMouse() {
+  detail::ExitIfRequested();
   display::CurrentDisplay().Poll();
   detail::RunPollHook();
   input::IdlePoll(detail::DrawingCounter());

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/console/internal.h"
 #include "platform/display/display.h"
+#include "platform/runtime/runtime_internal.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,7 @@ std::atomic<std::uint64_t> manualMilliseconds{0};
 void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths) {
   // NOTE: a clock read is a poll too: animation loops read the clock between whole frames.
+  detail::ExitIfRequested();
   display::CurrentDisplay().Poll();
   detail::RunPollHook();
   detail::NoteClockRead();
@@ -52,6 +54,7 @@ void Delay(unsigned milliseconds) {
   // NOTE: both displays pause by sleeping, the window keeping the screen on show meanwhile, so
   // the pause goes to the display whether or not a screen is open.
   display::CurrentDisplay().Pause(milliseconds);
+  detail::ExitIfRequested();
 }
 
 namespace detail {

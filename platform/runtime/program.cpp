@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "platform/display/display.h"
 #include "platform/runtime.h"
 #include "platform/runtime/runtime_internal.h"
+#include "platform/input/input.h"
 #include "platform/input/terminal.h"
 
 namespace platform {
@@ -20,6 +22,19 @@ void RestoreTerminal() { terminal::UseCookedMode(); }
 // The exit hook: also when another thread ends the program (a signal, the window closed) while
 // the program's thread still polls for keys.
 void RestoreTerminalForGood() { terminal::EndRawMode(); }
+
+// Ends the process for a stop signal. When an exit hook needs the program's thread (a snapshot of
+// the open screen), that thread ends it at its next poll or drawing, woken if it waits; a program
+// that computes without either is ended from here a little later.
+void StopBySignal(int exitCode) {
+  constexpr auto kPatience = std::chrono::milliseconds(1000);
+  if (detail::ExitNeedsProgramThread()) {
+    detail::RequestExit(exitCode);
+    input::NotifyInput();
+    std::this_thread::sleep_for(kPatience);
+  }
+  ExitNow(exitCode);
+}
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl+\ while keys are raw) end the program with 128 +
 // the signal's number, after the exit hooks have put the terminal back and written the
@@ -47,7 +62,7 @@ void StartSignalHandling() {
       } else if (signal == SIGCONT) {
         terminal::ResumeRawMode();
       } else {
-        ExitNow(128 + signal);
+        StopBySignal(128 + signal);
       }
     }
   }).detach();

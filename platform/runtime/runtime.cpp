@@ -85,6 +85,19 @@ const char* CurrentRoutineName() noexcept { return currentRoutine; }
 const char* ProgramName() noexcept { return programName; }
 
 namespace detail {
+
+std::atomic<int> RequestedExit{-1};
+namespace {
+std::atomic<bool> exitOnProgramThread{false};
+}  // namespace
+
+void NeedExitOnProgramThread(bool need) { exitOnProgramThread.store(need); }
+bool ExitNeedsProgramThread() { return exitOnProgramThread.load(); }
+void RequestExit(int exitCode) {
+  int none = -1;
+  RequestedExit.compare_exchange_strong(none, exitCode);
+}
+
 // Set by RunProgram.
 void SetProgramName(const char* name) noexcept { programName = name; }
 

@@ -1,9 +1,28 @@
-// Between RunProgram and the runtime: the program's name and the exit hooks' run.
+// Between RunProgram and the runtime: the program's name, the exit hooks' run, and an exit asked
+// for from another thread, taken on the program's own.
 #pragma once
+
+#include <atomic>
+
+#include "platform/runtime.h"
 
 namespace platform::detail {
 
 void SetProgramName(const char* name) noexcept;
 void RunExitHooks();
+
+// Whether an exit hook needs the program's thread (the snapshot of an open screen, which only
+// that thread may read): an exit from another thread is then handed to it.
+void NeedExitOnProgramThread(bool need);
+bool ExitNeedsProgramThread();
+// From another thread (a stop signal): the program's thread ends the process with this code at
+// its next poll or drawing operation.
+void RequestExit(int exitCode);
+extern std::atomic<int> RequestedExit;  // -1: none
+// At the program's polls and drawing operations.
+inline void ExitIfRequested() {
+  if (RequestedExit.load(std::memory_order_relaxed) >= 0) [[unlikely]]
+    ExitNow(RequestedExit.load());
+}
 
 }  // namespace platform::detail
