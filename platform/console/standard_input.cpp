@@ -3,7 +3,7 @@
 // buffer, or a text set by a test.
 //
 // NOTE: nothing reads the standard input ahead of the program, so memory stays flat whatever
-// arrives (`</dev/zero`). A watcher thread only waits for the standard input to become readable
+// arrives (`</dev/zero`). The input watcher only waits for the standard input to become readable
 // and then wakes the program's idle wait; the program's own thread does every read, once the
 // watcher has told it that a read will not block.
 #include <poll.h>
@@ -11,14 +11,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/console/internal.h"
 #include "platform/input/input.h"
 #include "platform/input/terminal.h"
+#include "platform/input/watcher.h"
 
 namespace platform::detail {
 namespace {
@@ -28,7 +27,6 @@ constexpr unsigned char EndOfText = 26;
 
 struct ConsoleSource {
   std::mutex Mutex;
-  std::condition_variable Armed;
 
   // Under Mutex. Bytes[At..] are read but not yet taken; never more than BufferSize of the
   // standard input's bytes (a test's text may be longer).
@@ -38,8 +36,6 @@ struct ConsoleSource {
   bool Captured = false;
   // A line ended by a lone carriage return: a line feed right after it belongs to that end.
   bool SkipLineFeed = false;
-  bool WatcherStarted = false;
-  bool WatcherArmed = false;
 
   // The watcher saw the standard input readable since the program last read it.
   std::atomic<bool> Ready{false};
@@ -52,7 +48,7 @@ struct ConsoleSource {
 };
 
 ConsoleSource& Source() {
-  // NOTE: never destroyed: the watcher may still be blocked in poll() as the process ends.
+  // NOTE: never destroyed: the watcher may still call in as the process ends.
   static ConsoleSource* source = new ConsoleSource;
   return *source;
 }
@@ -101,22 +97,15 @@ bool ReadableNow() {
   return poll(&ready, 1, 0) > 0;
 }
 
-void Watch() {
+// The watcher's notice that the standard input is readable: once, until armed again.
+bool StandardInputReadable() {
   ConsoleSource& s = Source();
-  for (;;) {
-    {
-      std::unique_lock lock(s.Mutex);
-      s.Armed.wait(lock, [&] { return s.WatcherArmed; });
-    }
-    pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0 && errno == EINTR) continue;
-    {
-      std::lock_guard lock(s.Mutex);
-      s.WatcherArmed = false;
-      s.Ready.store(true, std::memory_order_release);
-    }
-    input::NotifyInput();
+  {
+    std::lock_guard lock(s.Mutex);
+    s.Ready.store(true, std::memory_order_release);
   }
+  input::NotifyInput();
+  return false;
 }
 
 // The watcher's last notice has been acted on: asks it to tell when the standard input is
@@ -125,12 +114,8 @@ void Watch() {
 void ArmWatcher(ConsoleSource& s) {
   s.Ready.store(false, std::memory_order_relaxed);
   if (s.Captured || s.Ended || Waiting(s)) return;
-  if (!s.WatcherStarted) {
-    s.WatcherStarted = true;
-    std::thread(Watch).detach();
-  }
-  s.WatcherArmed = true;
-  s.Armed.notify_one();
+  input::watcher::Watch(input::watcher::SourceId::StandardInput,
+                        {STDIN_FILENO, StandardInputReadable, nullptr, nullptr});
 }
 
 }  // namespace
@@ -225,9 +210,6 @@ void UseProcessConsole() {
     s.At = 0;
     s.Ended = false;
     s.SkipLineFeed = false;
-    // NOTE: after a fork the watcher thread is not there any more.
-    s.WatcherStarted = false;
-    s.WatcherArmed = false;
     s.Looked.store(false);
     s.Ready.store(false);
     s.Buffered.store(false);

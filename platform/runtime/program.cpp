@@ -2,6 +2,7 @@
 // and the handling of stop signals, runs the body, and turns its end into an exit code.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "platform/runtime/runtime_internal.h"
 #include "platform/input/input.h"
 #include "platform/input/terminal.h"
+#include "platform/input/watcher.h"
 
 namespace platform {
 namespace {
@@ -40,9 +42,23 @@ void StopBySignal(int exitCode) {
 // the signal's number, after the exit hooks have put the terminal back and written the
 // snapshot. Ctrl+Z stops the program with the terminal in its own mode, and raw mode comes back
 // when the program continues.
-// NOTE: the signals are blocked in every thread and taken by one thread of their own with
-// sigwait, so the hooks run as ordinary code rather than inside a signal handler. Threads made
-// later (the program's thread under the window, the input reader) inherit the mask.
+// NOTE: the signals are blocked in every thread and read by the input watcher from a signalfd,
+// so the hooks run as ordinary code rather than inside a signal handler. Threads made later
+// inherit the mask.
+void TakeSignal(int fd) {
+  signalfd_siginfo info{};
+  if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return;
+  const int signal = static_cast<int>(info.ssi_signo);
+  if (signal == SIGTSTP) {
+    terminal::SuspendRawMode();
+    kill(getpid(), SIGSTOP);
+  } else if (signal == SIGCONT) {
+    terminal::ResumeRawMode();
+  } else {
+    StopBySignal(128 + signal);
+  }
+}
+
 void StartSignalHandling() {
   static pid_t startedIn = 0;
   if (startedIn == getpid()) return;
@@ -52,20 +68,10 @@ void StartSignalHandling() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT})
     sigaddset(&handled, signal);
   pthread_sigmask(SIG_BLOCK, &handled, nullptr);
-  std::thread([handled] {
-    for (;;) {
-      int signal = 0;
-      if (sigwait(&handled, &signal) != 0) continue;
-      if (signal == SIGTSTP) {
-        terminal::SuspendRawMode();
-        kill(getpid(), SIGSTOP);
-      } else if (signal == SIGCONT) {
-        terminal::ResumeRawMode();
-      } else {
-        StopBySignal(128 + signal);
-      }
-    }
-  }).detach();
+  const int fd = signalfd(-1, &handled, SFD_CLOEXEC);
+  if (fd < 0) return;
+  input::watcher::Watch(input::watcher::SourceId::Signals,
+                        {fd, [fd] { TakeSignal(fd); return true; }, nullptr, nullptr});
 }
 
 void WriteErrorLine(const std::string& line) { detail::ErrorWrite(line + "\n"); }
