@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Damaged(const void* image, std::size_t at) {
 class ReportGraphErrorTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::testing::ResetPlatform(); }
-  void TearDown() override { platform::detail::ResetGraphicsForTesting(); }
+  void TearDown() override { platform::graphics::ResetGraphicsForTesting(); }
 };
 
 TEST_F(ReportGraphErrorTest, StopsWithTheContextAndTheMessage) {

@@ -270,9 +270,9 @@ TEST_F(SimulationTest, EveryBodyIsHandedToTheScreenEvenFarOffIt) {
   // step whose bodies have all flown far away must still count as drawing, or the loop would
   // slow down to the pace of an idle poll.
   PlaceBodies(0, {{1e30, 5, 0, 0, 1}, {-4e4, -1e20, 0, 0, 1}, {100, 3e9, 0, 0, 1}});
-  const std::uint64_t before = platform::detail::DrawingCounter();
+  const std::uint64_t before = platform::graphics::DrawingCounter();
   PlotBodies();
-  EXPECT_EQ(platform::detail::DrawingCounter() - before, 3u);
+  EXPECT_EQ(platform::graphics::DrawingCounter() - before, 3u);
   EXPECT_EQ(LitPixels(), 0);
 }
 

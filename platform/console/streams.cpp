@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace platform::detail {
+namespace platform::console {
 namespace {
 
 struct Streams {
@@ -74,19 +74,19 @@ void ErrorWrite(std::string_view text) {
   std::fflush(stderr);
 }
 
-}  // namespace platform::detail
+}  // namespace platform::console
 
 namespace platform {
 
 void WriteErrorLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  detail::ErrorWrite(line);
+  console::ErrorWrite(line);
 }
 
 }  // namespace platform
 
-namespace platform::detail {
+namespace platform::console {
 
 void FlushConsole() {
   Streams& s = TheStreams();
@@ -118,4 +118,4 @@ std::string TakeCapturedErrors() {
   return text;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::console

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
+#include "platform/input/input.h"
 
 namespace platform {
 
@@ -119,8 +120,8 @@ bool Readable(TextFile::State& state) {
 
 // The next byte (0 to 255) without taking it; -1 at the end of the data.
 int Peek(TextFile::State& state) {
-  if (state.Role == Kind::KeyboardInput) return detail::KeyboardPeekByte();
-  if (state.Role == Kind::ConsoleInput) return detail::ConsolePeekByte();
+  if (state.Role == Kind::KeyboardInput) return console::KeyboardPeekByte();
+  if (state.Role == Kind::ConsoleInput) return input::ConsolePeekByte();
   int c = std::getc(state.File);
   if (c == '\n' && state.SkipLineFeed) c = std::getc(state.File);
   state.SkipLineFeed = false;
@@ -136,9 +137,9 @@ int Peek(TextFile::State& state) {
 void Take(TextFile::State& state, int c) {
   LinesOf(state).Count(c);
   if (state.Role == Kind::KeyboardInput)
-    detail::KeyboardTakeByte();
+    console::KeyboardTakeByte();
   else if (state.Role == Kind::ConsoleInput)
-    detail::ConsoleTakeByte();
+    input::ConsoleTakeByte();
   else
     std::getc(state.File);
 }
@@ -150,9 +151,9 @@ bool TakeEndingLine(TextFile::State& state, int c) {
   Take(state, c);
   if (c == '\r') {
     if (state.Role == Kind::ConsoleInput)
-      detail::ConsoleSkipLineFeed();
+      input::ConsoleSkipLineFeed();
     else if (state.Role == Kind::KeyboardInput)
-      detail::KeyboardSkipLineFeed();
+      console::KeyboardSkipLineFeed();
     else
       state.SkipLineFeed = true;
   }
@@ -295,7 +296,7 @@ void Reset(TextFile& file, const std::string& name) {
 // written before the failure.
 void Close(TextFile& file) {
   TextFile::State& state = file.Get();
-  if (state.Role == Kind::ConsoleOutput) detail::FlushConsole();
+  if (state.Role == Kind::ConsoleOutput) console::FlushConsole();
   std::string name = state.Name;
   if (!ReleaseHandle(state)) Fail("cannot write " + Quoted(name) + ": " + SystemReason());
 }
@@ -305,7 +306,7 @@ void Write(TextFile& file, std::string_view text) {
   TextFile::State& state = file.Get();
   switch (state.Role) {
     case Kind::ConsoleOutput:
-      if (!detail::ConsoleWrite(text))
+      if (!console::ConsoleWrite(text))
         Fail("cannot write to the standard output: " + SystemReason());
       return;
     case Kind::FileOutput:
@@ -416,13 +417,13 @@ bool IoFailed() { return PendingFailure().Pending; }
 
 std::string IoFailureReason() { return PendingFailure().Reason; }
 
-namespace detail {
+namespace console {
 void ResetTextFiles() {
   PendingFailure() = {};
   ConsoleLines() = {};
   Bind(Input(), Kind::KeyboardInput);
   Bind(Output(), Kind::ConsoleOutput);
 }
-}  // namespace detail
+}  // namespace console
 
 }  // namespace platform

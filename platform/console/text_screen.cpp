@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::detail {
+namespace platform::console {
 namespace {
 
 constexpr std::uint8_t Blank = ' ';
@@ -122,6 +122,7 @@ void TextScreen::PlaceCursor() {
   const std::uint32_t y = static_cast<std::uint32_t>(row_ * CellHeight + CursorTop);
   pixels_.Cursor = x | (y << 16);
   ++pixels_.DrawingCounter;
+  ++display::DrawingOperations;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::console

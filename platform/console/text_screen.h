@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
-namespace platform::detail {
+namespace platform::console {
 
 // Rows top to bottom, bit 7 the leftmost pixel; generated from the 16-line VGA console fonts.
 extern const std::uint8_t TextScreenFont[256][16];
@@ -70,4 +70,4 @@ class TextScreen {
   display::Screen pixels_;
 };
 
-}  // namespace platform::detail
+}  // namespace platform::console

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
 namespace platform::display {
 

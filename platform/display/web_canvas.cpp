@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/display/browser_keys.h"
-#include "platform/display/display.h"
-#include "platform/display/window_layout.h"
+#include "platform/core/display.h"
+#include "platform/display/window/window_layout.h"
 #include "platform/input/input.h"
 
 extern "C" {

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
-namespace platform::detail {
+namespace platform::graphics {
 
 // Rows top to bottom, bit 7 the leftmost pixel; generated from a console font.
 extern const std::uint8_t BitmapFont[256][8];
@@ -65,4 +65,4 @@ std::string& FailedDriverName();
 std::string& FailedFontName();
 void ResetRegistrations();
 
-}  // namespace platform::detail
+}  // namespace platform::graphics

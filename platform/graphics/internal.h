@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-namespace platform::detail {
+namespace platform::graphics {
 
 // Back to no screen open, no registrations, default state (for tests).
 void ResetGraphicsForTesting();
 // The open screen's count of drawing operations; 0 when no screen is open.
 std::uint64_t DrawingCounter();
 
-}  // namespace platform::detail
+}  // namespace platform::graphics

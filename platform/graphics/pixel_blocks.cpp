@@ -36,21 +36,21 @@ std::uint8_t Combine(std::uint8_t screen, std::uint8_t saved, std::int16_t mode)
 }  // namespace
 
 std::uint16_t ImageSize(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  detail::OpenScreen();
+  graphics::OpenScreen();
   std::size_t size = BlockSize(Normalised(x1, y1, x2, y2));
   if (size > 0xFFFF) {
-    detail::SetGraphResult(grError);
+    graphics::SetGraphResult(grError);
     return 0;
   }
   return static_cast<std::uint16_t>(size);
 }
 
 void GetImage(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, void* bitmap) {
-  const display::Screen& screen = detail::OpenScreen();
+  const display::Screen& screen = graphics::OpenScreen();
   Rectangle r = Normalised(x1, y1, x2, y2);
   // NOTE: a block larger than ImageSize can report would overrun the caller's buffer.
   if (BlockSize(r) > 0xFFFF) {
-    detail::SetGraphResult(grError);
+    graphics::SetGraphResult(grError);
     return;
   }
   auto* out = static_cast<std::uint8_t*>(bitmap);
@@ -69,7 +69,7 @@ void GetImage(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
 }
 
 void PutImage(std::int16_t x, std::int16_t y, const void* bitmap, std::int16_t mode) {
-  display::Screen& screen = detail::OpenScreen();
+  display::Screen& screen = graphics::OpenScreen();
   const auto* in = static_cast<const std::uint8_t*>(bitmap);
   int width = (in[0] | (in[1] << 8)) + 1;
   int height = (in[2] | (in[3] << 8)) + 1;
@@ -85,7 +85,7 @@ void PutImage(std::int16_t x, std::int16_t y, const void* bitmap, std::int16_t m
       pixel = Combine(pixel, saved, mode);
     }
   }
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include "platform/graphics/device.h"
 
 namespace platform {
-namespace detail {
+namespace graphics {
 
 void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color,
               bool xorMode) {
@@ -43,11 +43,11 @@ void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint
   }
 }
 
-}  // namespace detail
+}  // namespace graphics
 
 namespace {
 
-using detail::Graphics;
+using graphics::Graphics;
 
 // The fill patterns 2 to 11, 8 rows of 8 pixels (bit 7 leftmost); a set bit takes the fill
 // colour, a clear one colour 0.
@@ -75,16 +75,16 @@ int VerticalRadius(const display::Screen& screen, int radius) {
 }
 
 void PlotFour(display::Screen& screen, int cx, int cy, int x, int y, std::uint8_t color) {
-  detail::Plot(screen, cx + x, cy + y, color);
-  detail::Plot(screen, cx - x, cy + y, color);
-  detail::Plot(screen, cx + x, cy - y, color);
-  detail::Plot(screen, cx - x, cy - y, color);
+  graphics::Plot(screen, cx + x, cy + y, color);
+  graphics::Plot(screen, cx - x, cy + y, color);
+  graphics::Plot(screen, cx + x, cy - y, color);
+  graphics::Plot(screen, cx - x, cy - y, color);
 }
 
 // The midpoint ellipse: the first region steps x while the slope is below 1, the second y.
 void PlotEllipse(display::Screen& screen, int cx, int cy, int rx, int ry, std::uint8_t color) {
   if (ry == 0 || rx == 0) {
-    detail::PlotLine(screen, cx - rx, cy - ry, cx + rx, cy + ry, color);
+    graphics::PlotLine(screen, cx - rx, cy - ry, cx + rx, cy + ry, color);
     return;
   }
   using Wide = __int128;
@@ -124,7 +124,7 @@ void PlotEllipse(display::Screen& screen, int cx, int cy, int rx, int ry, std::u
 }
 
 void FillRectangle(display::Screen& screen, int x1, int y1, int x2, int y2) {
-  const detail::GraphicsState& g = Graphics();
+  const graphics::GraphicsState& g = Graphics();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
@@ -142,52 +142,52 @@ void FillRectangle(display::Screen& screen, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void ClearViewPort() {
-  display::Screen& screen = detail::OpenScreen();
+  display::Screen& screen = graphics::OpenScreen();
   std::fill(screen.Pixels.begin(), screen.Pixels.end(), 0);
   Graphics().X = 0;
   Graphics().Y = 0;
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t color) {
-  display::Screen& screen = detail::OpenScreen();
-  detail::Plot(screen, x, y, detail::DeviceColor(color));
-  detail::CountDrawing();
+  display::Screen& screen = graphics::OpenScreen();
+  graphics::Plot(screen, x, y, graphics::DeviceColor(color));
+  graphics::CountDrawing();
 }
 
 std::uint16_t GetPixel(std::int16_t x, std::int16_t y) {
-  const display::Screen& screen = detail::OpenScreen();
+  const display::Screen& screen = graphics::OpenScreen();
   if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height) return 0;
   return screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x];
 }
 
 void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  display::Screen& screen = detail::OpenScreen();
-  detail::PlotLine(screen, x1, y1, x2, y2, Graphics().Color, Graphics().WriteMode == XorPut);
-  detail::CountDrawing();
+  display::Screen& screen = graphics::OpenScreen();
+  graphics::PlotLine(screen, x1, y1, x2, y2, Graphics().Color, Graphics().WriteMode == XorPut);
+  graphics::CountDrawing();
 }
 
 void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {
-  display::Screen& screen = detail::OpenScreen();
+  display::Screen& screen = graphics::OpenScreen();
   PlotEllipse(screen, x, y, radius, VerticalRadius(screen, radius), Graphics().Color);
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  display::Screen& screen = detail::OpenScreen();
+  display::Screen& screen = graphics::OpenScreen();
   FillRectangle(screen, x1, y1, x2, y2);
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 void Bar3D(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
            std::uint16_t depth, bool top) {
-  display::Screen& screen = detail::OpenScreen();
+  display::Screen& screen = graphics::OpenScreen();
   const std::uint8_t color = Graphics().Color;
   int left = std::min<int>(x1, x2), right = std::max<int>(x1, x2);
   int upper = std::min<int>(y1, y2), lower = std::max<int>(y1, y2);
   FillRectangle(screen, left, upper, right, lower);
   auto edge = [&](int ax, int ay, int bx, int by) {
-    detail::PlotLine(screen, ax, ay, bx, by, color);
+    graphics::PlotLine(screen, ax, ay, bx, by, color);
   };
   edge(left, upper, right, upper);
   edge(right, upper, right, lower);
@@ -206,7 +206,7 @@ void Bar3D(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
       edge(right, upper, right + dx, upper - dy);
     }
   }
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 }  // namespace platform

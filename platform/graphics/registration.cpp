@@ -106,7 +106,7 @@ std::int16_t Register(const void* image, fmt::ImageKind kind, std::int16_t inval
     if (!fits) code = invalid;
   }
   if (code != grOk) {
-    detail::SetGraphResult(code);
+    graphics::SetGraphResult(code);
     return code;
   }
   const std::uint8_t* payload = bytes + fmt::HeaderSize;
@@ -114,7 +114,7 @@ std::int16_t Register(const void* image, fmt::ImageKind kind, std::int16_t inval
     Registered().Drivers[payload[0]] = payload;
   else
     Registered().Fonts[payload[0]] = payload;
-  detail::SetGraphResult(grOk);
+  graphics::SetGraphResult(grOk);
   return payload[0];
 }
 
@@ -149,7 +149,7 @@ std::int16_t RegisterBGIfont(const void* image) {
   return Register(image, fmt::FontImage, grInvalidFont, Registered().FontName);
 }
 
-namespace detail {
+namespace graphics {
 
 const std::uint8_t* DriverPayload(int driverNumber) {
   if (driverNumber < 1 || driverNumber > MaxDriverNumber) return nullptr;
@@ -180,5 +180,5 @@ std::string& FailedFontName() { return Registered().FontName; }
 
 void ResetRegistrations() { Registered() = Registrations{}; }
 
-}  // namespace detail
+}  // namespace graphics
 }  // namespace platform

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/console/internal.h"
+#include "platform/console/console.h"
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
 #include "platform/runtime.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
 
 namespace platform {
-namespace detail {
+namespace graphics {
 
 GraphicsState& Graphics() {
   static GraphicsState state;
@@ -34,7 +34,8 @@ display::Screen& OpenScreen() {
 
 void CountDrawing() {
   ++Graphics().Screen.DrawingCounter;
-  ExitIfRequested();
+  ++display::DrawingOperations;
+  core::ExitIfRequested();
 }
 
 void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
@@ -71,7 +72,7 @@ const char* SnapshotPath() {
 void WriteSnapshot(const display::Screen& screen, const char* path) {
   std::string whyNot;
   if (!display::WritePng(screen, path, whyNot))
-    ErrorWrite("graphics: no snapshot " + std::string(path) + ": " + whyNot + "\n");
+    console::ErrorWrite("graphics: no snapshot " + std::string(path) + ": " + whyNot + "\n");
 }
 
 // Writes the open screen to the BGI_SNAPSHOT file, when that setting names one. From the
@@ -92,7 +93,7 @@ void SnapshotAtExit() {
     WriteSnapshotIfAsked();
     return;
   }
-  ErrorWrite("graphics: no snapshot " + std::string(path) +
+  console::ErrorWrite("graphics: no snapshot " + std::string(path) +
              ": the program did not come to a poll in time\n");
 }
 
@@ -110,17 +111,17 @@ void ResetGraphicsForTesting() {
   ResetRegistrations();
 }
 
-}  // namespace detail
+}  // namespace graphics
 
-using detail::Graphics;
-using detail::GraphicsState;
+using graphics::Graphics;
+using graphics::GraphicsState;
 
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*driverDirectory*/) {
   GraphicsState& g = Graphics();
   // NOTE: off show before its pixels are made anew.
   if (g.Open) {
     g.OpenForSnapshot.store(false, std::memory_order_release);
-    detail::LeaveGraphicsScreen();
+    console::LeaveGraphicsScreen();
   }
   g.Open = false;
   g.Closed = false;
@@ -128,17 +129,17 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
     driver = VGA;
     mode = VGAHi;
   }
-  const std::uint8_t* payload = detail::DriverPayload(driver);
+  const std::uint8_t* payload = graphics::DriverPayload(driver);
   if (driver != VGA) {
     // NOTE: the other drivers' images exist, but this machine has only a VGA adapter.
-    detail::SetGraphResult(payload != nullptr ? grNotDetected : grInvalidDriver);
+    graphics::SetGraphResult(payload != nullptr ? grNotDetected : grInvalidDriver);
     driver = g.LastResult;
     return;
   }
   int width = 0;
   int height = 0;
-  if (payload == nullptr || !detail::DriverMode(payload, mode, width, height)) {
-    detail::SetGraphResult(payload == nullptr ? grInvalidDriver : grInvalidMode);
+  if (payload == nullptr || !graphics::DriverMode(payload, mode, width, height)) {
+    graphics::SetGraphResult(payload == nullptr ? grInvalidDriver : grInvalidMode);
     driver = g.LastResult;
     return;
   }
@@ -146,32 +147,32 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
   g.Screen.Height = height;
   g.Screen.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
   g.Mode = mode;
-  detail::ResetDrawingState(g);
+  graphics::ResetDrawingState(g);
 
   std::string whyNot;
-  if (!detail::ShowGraphicsScreen(g.Screen, whyNot)) {
-    detail::ErrorWrite("graphics: no display: " + whyNot + "\n");
-    detail::SetGraphResult(grNotDetected);
+  if (!console::ShowGraphicsScreen(g.Screen, whyNot)) {
+    console::ErrorWrite("graphics: no display: " + whyNot + "\n");
+    graphics::SetGraphResult(grNotDetected);
     driver = grNotDetected;
     return;
   }
   g.Open = true;
   g.Drawer.store(std::this_thread::get_id(), std::memory_order_release);
   g.OpenForSnapshot.store(true, std::memory_order_release);
-  detail::NeedExitOnProgramThread(detail::SnapshotPath() != nullptr);
-  detail::SetGraphResult(grOk);
-  AddExitHook(detail::SnapshotAtExit);
+  core::NeedExitOnProgramThread(graphics::SnapshotPath() != nullptr);
+  graphics::SetGraphResult(grOk);
+  AddExitHook(graphics::SnapshotAtExit);
 }
 
 void CloseGraph() {
   GraphicsState& g = Graphics();
   if (!g.Open) return;
-  detail::WriteSnapshotIfAsked();
+  graphics::WriteSnapshotIfAsked();
   g.OpenForSnapshot.store(false, std::memory_order_release);
-  detail::NeedExitOnProgramThread(false);
+  core::NeedExitOnProgramThread(false);
   g.Open = false;
   g.Closed = true;
-  detail::LeaveGraphicsScreen();
+  console::LeaveGraphicsScreen();
 }
 
 std::int16_t GraphResult() {
@@ -185,11 +186,11 @@ std::string GraphErrorMsg(std::int16_t code) {
     case grOk:
       return "No error";
     case grInvalidDriver:
-      return "Invalid device driver file (" + detail::FailedDriverName() + ")";
+      return "Invalid device driver file (" + graphics::FailedDriverName() + ")";
     case grError:
       return "Graphics error";
     case grInvalidFont:
-      return "Invalid font file (" + detail::FailedFontName() + ")";
+      return "Invalid font file (" + graphics::FailedFontName() + ")";
     case grInvalidFontNum:
       return "Invalid font number";
     case grInvalidVersion:
@@ -199,36 +200,36 @@ std::string GraphErrorMsg(std::int16_t code) {
   }
 }
 
-std::int16_t GetMaxX() { return static_cast<std::int16_t>(detail::OpenScreen().Width - 1); }
-std::int16_t GetMaxY() { return static_cast<std::int16_t>(detail::OpenScreen().Height - 1); }
+std::int16_t GetMaxX() { return static_cast<std::int16_t>(graphics::OpenScreen().Width - 1); }
+std::int16_t GetMaxY() { return static_cast<std::int16_t>(graphics::OpenScreen().Height - 1); }
 
 void SetColor(std::uint16_t color) {
-  detail::OpenScreen();
-  Graphics().Color = detail::DeviceColor(color);
+  graphics::OpenScreen();
+  Graphics().Color = graphics::DeviceColor(color);
 }
 
 std::uint16_t GetColor() {
-  detail::OpenScreen();
+  graphics::OpenScreen();
   return Graphics().Color;
 }
 
 void SetFillStyle(std::uint16_t pattern, std::uint16_t color) {
-  detail::OpenScreen();
+  graphics::OpenScreen();
   if (pattern > CloseDotFill) {
-    detail::SetGraphResult(grError);
+    graphics::SetGraphResult(grError);
     return;
   }
   Graphics().FillPattern = pattern;
-  Graphics().FillColor = detail::DeviceColor(color);
+  Graphics().FillColor = graphics::DeviceColor(color);
 }
 
 void SetWriteMode(std::int16_t mode) {
-  detail::OpenScreen();
+  graphics::OpenScreen();
   if (mode == CopyPut || mode == XorPut) Graphics().WriteMode = mode;
 }
 
 void MoveTo(std::int16_t x, std::int16_t y) {
-  detail::OpenScreen();
+  graphics::OpenScreen();
   Graphics().X = x;
   Graphics().Y = y;
 }

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 namespace fmt = imageformat;
-using detail::Graphics;
+using graphics::Graphics;
 
 constexpr std::uint16_t MaxCharSize = 10;
 
@@ -59,13 +59,13 @@ int StrokeAdvanceUnits(const StrokeFont& font, const std::string& text) {
 void DrawBitmapText(display::Screen& screen, int x, int y, const std::string& text, int size,
                     std::uint8_t color) {
   for (unsigned char code : text) {
-    const std::uint8_t* glyph = detail::BitmapFont[code];
+    const std::uint8_t* glyph = graphics::BitmapFont[code];
     for (int row = 0; row < 8; ++row)
       for (int column = 0; column < 8; ++column) {
         if (!(glyph[row] & (0x80 >> column))) continue;
         for (int dy = 0; dy < size; ++dy)
           for (int dx = 0; dx < size; ++dx)
-            detail::Plot(screen, x + column * size + dx, y + row * size + dy, color);
+            graphics::Plot(screen, x + column * size + dx, y + row * size + dy, color);
       }
     x += 8 * size;
   }
@@ -93,7 +93,7 @@ void DrawStrokeText(display::Screen& screen, int x, int y, const std::string& te
       }
       int px = x + RoundDiv((originUnits + vx) * scaleX, font.Denominator);
       int py = y + RoundDiv((vy - font.Top) * scaleY, font.Denominator);
-      if (penDown) detail::PlotLine(screen, lastX, lastY, px, py, color);
+      if (penDown) graphics::PlotLine(screen, lastX, lastY, px, py, color);
       lastX = px;
       lastY = py;
       penDown = true;
@@ -105,10 +105,10 @@ void DrawStrokeText(display::Screen& screen, int x, int y, const std::string& te
 }  // namespace
 
 void SetTextStyle(std::uint16_t font, std::uint16_t /*direction*/, std::uint16_t charSize) {
-  detail::OpenScreen();
-  detail::GraphicsState& g = Graphics();
+  graphics::OpenScreen();
+  graphics::GraphicsState& g = Graphics();
   if (font > GothicFont) {
-    detail::SetGraphResult(grInvalidFontNum);
+    graphics::SetGraphResult(grInvalidFontNum);
     font = DefaultFont;
   }
   g.Font = font;
@@ -116,31 +116,31 @@ void SetTextStyle(std::uint16_t font, std::uint16_t /*direction*/, std::uint16_t
 }
 
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
-  display::Screen& screen = detail::OpenScreen();
-  const detail::GraphicsState& g = Graphics();
+  display::Screen& screen = graphics::OpenScreen();
+  const graphics::GraphicsState& g = Graphics();
   if (g.Font == DefaultFont)
     DrawBitmapText(screen, x, y, text, g.CharSize, g.Color);
   else
-    DrawStrokeText(screen, x, y, text, StrokeFont(detail::StrokeFontPayload(g.Font)), g.CharSize,
+    DrawStrokeText(screen, x, y, text, StrokeFont(graphics::StrokeFontPayload(g.Font)), g.CharSize,
                    g.Color);
-  detail::CountDrawing();
+  graphics::CountDrawing();
 }
 
 std::uint16_t TextWidth(const std::string& text) {
-  detail::OpenScreen();
-  const detail::GraphicsState& g = Graphics();
+  graphics::OpenScreen();
+  const graphics::GraphicsState& g = Graphics();
   if (g.Font == DefaultFont) return static_cast<std::uint16_t>(8 * g.CharSize * text.size());
-  StrokeFont font(detail::StrokeFontPayload(g.Font));
+  StrokeFont font(graphics::StrokeFontPayload(g.Font));
   return static_cast<std::uint16_t>(RoundDiv(
       static_cast<long long>(StrokeAdvanceUnits(font, text)) * font.ScaleX * g.CharSize,
       font.Denominator));
 }
 
 std::uint16_t TextHeight(const std::string& /*text*/) {
-  detail::OpenScreen();
-  const detail::GraphicsState& g = Graphics();
+  graphics::OpenScreen();
+  const graphics::GraphicsState& g = Graphics();
   if (g.Font == DefaultFont) return static_cast<std::uint16_t>(8 * g.CharSize);
-  StrokeFont font(detail::StrokeFontPayload(g.Font));
+  StrokeFont font(graphics::StrokeFontPayload(g.Font));
   // From the top of the tallest glyph to the lowest descender.
   return static_cast<std::uint16_t>(RoundDiv(
       static_cast<long long>(font.Bottom - font.Top) * font.ScaleY * g.CharSize,

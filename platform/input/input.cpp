@@ -12,11 +12,11 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/console.h"
-#include "platform/console/internal.h"
-#include "platform/display/display.h"
+#include "platform/input.h"
+#include "platform/core/display.h"
 #include "platform/input/terminal.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
+#include "platform/input/internal.h"
 
 namespace platform {
 namespace {
@@ -147,7 +147,7 @@ void IdlePoll(std::uint64_t drawingCounter) {
   // NOTE: what woke the sleep counts as new at the next poll too, so every poll of the loop
   // looks at it before the program sleeps again.
   SleepUntilNew(s, generation, deadline);
-  detail::ExitIfRequested();
+  core::ExitIfRequested();
 }
 
 PointerGeometrySetting PointerGeometry() {
@@ -168,7 +168,7 @@ void SetMousePointerGeometry(int originX, int originY, int stepX, int stepY) {
   Announce(s);
 }
 
-namespace detail {
+namespace input {
 
 void NoteClockRead() { State().ClockRead.store(true, std::memory_order_relaxed); }
 
@@ -193,6 +193,14 @@ void PumpConsoleKeys() {
   }
   AppendKeys(s, bytes);
 }
+
+namespace {
+// NOTE: read by every key poll.
+std::atomic<bool> standardInputIsKeys{true};
+}  // namespace
+
+void SetStandardInputIsKeys(bool keys) { standardInputIsKeys.store(keys); }
+bool StandardInputIsKeys() { return standardInputIsKeys.load(std::memory_order_acquire); }
 
 bool KeyWaiting() { return State().KeyCount.load(std::memory_order_acquire) > 0; }
 
@@ -243,5 +251,5 @@ void RunPollHook() {
   if (hook) hook();
 }
 
-}  // namespace detail
+}  // namespace input
 }  // namespace platform

@@ -1,8 +1,12 @@
-// The input the displays and the terminal feed to the program: the key queue and the mouse
-// state, and the brief idle wait of the polling loops.
+// The input room's face: the key queue and the mouse state that the displays and the terminal
+// feed, the brief idle wait of the polling loops, the console's input bytes (the standard input
+// or a test's text), and the clock and poll seams for tests.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::input {
@@ -40,5 +44,48 @@ struct PointerGeometrySetting {
   int StepY = 8;
 };
 PointerGeometrySetting PointerGeometry();
+
+// ---- The key queue (input.cpp) ------------------------------------------------------------------
+// Moves the console bytes that have arrived into the key queue (raw terminal keys decoded).
+void PumpConsoleKeys();
+bool KeyWaiting();
+std::optional<char> TakeKey();
+void ResetInput();  // no keys, no pending bytes, no hook
+// Whether the standard input's bytes are keys: true unless a display that takes its keys
+// elsewhere (the window) shows the program's screen; set by whoever shows it.
+void SetStandardInputIsKeys(bool keys);
+bool StandardInputIsKeys();
+
+// ---- Poll hook (input.cpp) ----------------------------------------------------------------------
+void SetPollHook(std::function<void()> hook);
+bool HasPollHook();
+void RunPollHook();
+
+// ---- Mouse (mouse.cpp) --------------------------------------------------------------------------
+void ResetMouse();
+
+// ---- Clock (clock.cpp) --------------------------------------------------------------------------
+void UseManualClock(std::uint64_t millisecondsSinceMidnight);
+void UseSystemClock();
+void AdvanceManualClock(std::uint64_t milliseconds);
+std::uint64_t ManualClockMilliseconds();
+
+// ---- Console input (standard_input.cpp) ---------------------------------------------------------
+// The console's input bytes: the standard input, or a text set by a test. Line and number
+// reading take them from the head; a key poll moves what has arrived into the key queue. The
+// standard input is read only as far as these ask, through one small buffer.
+// Waits for a byte; -1 at the end of the data.
+int ConsolePeekByte();
+void ConsoleTakeByte();
+// A line end of a lone carriage return was taken: a line feed coming next is part of it.
+void ConsoleSkipLineFeed();
+// Console input from this text, then the end of the data; the standard streams are not used.
+void UseCapturedConsole(std::string input);
+// The process's own standard streams again (a child process in a test).
+void UseProcessConsole();
+bool ConsoleCaptured();
+// Called before a read of the standard input that waits for typed text, so that the person
+// sees the prompt before it (the console's output flushed).
+void BeforeWaitingForText(void (*flush)());
 
 }  // namespace platform::input

@@ -4,12 +4,11 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/console.h"
-#include "platform/console/internal.h"
-#include "platform/display/display.h"
-#include "platform/graphics/internal.h"
+#include "platform/input.h"
+#include "platform/core/display.h"
 #include "platform/input/input.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
+#include "platform/input/internal.h"
 
 namespace platform {
 namespace {
@@ -31,10 +30,10 @@ std::atomic<std::int16_t> row{0};
 
 // Everything a poll of the mouse does before the state is read.
 void PollMouse() {
-  detail::ExitIfRequested();
+  core::ExitIfRequested();
   display::CurrentDisplay().Poll();
-  detail::RunPollHook();
-  input::IdlePoll(detail::DrawingCounter());
+  input::RunPollHook();
+  input::IdlePoll(display::DrawingOperations);
 }
 
 }  // namespace
@@ -75,13 +74,13 @@ MouseCell MouseWhere() {
   return cell;
 }
 
-namespace detail {
+namespace input {
 void ResetMouse() {
   buttons = 0;
   pressed = 0;
   column = 0;
   row = 0;
 }
-}  // namespace detail
+}  // namespace input
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/console/internal.h"
 #include "platform/console/text_screen.h"
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/graphics/internal.h"
 #include "platform/input/input.h"
 #include "platform/runtime.h"
@@ -12,36 +12,36 @@
 namespace platform::testing {
 
 void ResetPlatform() {
-  detail::ResetInput();
-  detail::ResetMouse();
-  detail::UseSystemClock();
+  input::ResetInput();
+  input::ResetMouse();
+  input::UseSystemClock();
   RandSeed() = 0;
-  detail::UseCapturedConsole({});
-  detail::CaptureConsoleOutput(true);
-  detail::ResetTextFiles();
-  detail::ResetGraphicsForTesting();
-  detail::ResetConsoleScreens();
+  input::UseCapturedConsole({});
+  console::CaptureConsoleOutput(true);
+  console::ResetTextFiles();
+  graphics::ResetGraphicsForTesting();
+  console::ResetConsoleScreens();
   display::OverrideDisplay(&display::OffscreenDisplay());
 }
 
 void UseTextScreen() {
-  detail::UseConsole(ConsoleKind::TextScreen);
-  detail::StartConsole();
+  console::UseConsole(ConsoleKind::TextScreen);
+  console::StartConsole();
 }
 
 void UseWindowLikeDisplay() { display::OverrideDisplay(&display::WindowLikeOffscreenDisplay()); }
 
-std::string TextScreenRow(int row) { return detail::ConsoleTextScreen().RowText(row); }
-int TextScreenCursorColumn() { return detail::ConsoleTextScreen().CursorColumn(); }
-int TextScreenCursorRow() { return detail::ConsoleTextScreen().CursorRow(); }
-bool TextScreenShown() { return detail::TextScreenShown(); }
+std::string TextScreenRow(int row) { return console::ConsoleTextScreen().RowText(row); }
+int TextScreenCursorColumn() { return console::ConsoleTextScreen().CursorColumn(); }
+int TextScreenCursorRow() { return console::ConsoleTextScreen().CursorRow(); }
+bool TextScreenShown() { return console::TextScreenShown(); }
 std::string ShownTitle() { return display::OffscreenShownTitle(); }
 
-void SetConsoleInput(std::string text) { detail::UseCapturedConsole(std::move(text)); }
+void SetConsoleInput(std::string text) { input::UseCapturedConsole(std::move(text)); }
 
-std::string TakeConsoleOutput() { return detail::TakeCapturedOutput(); }
+std::string TakeConsoleOutput() { return console::TakeCapturedOutput(); }
 
-std::string TakeErrorOutput() { return detail::TakeCapturedErrors(); }
+std::string TakeErrorOutput() { return console::TakeCapturedErrors(); }
 
 void PushKeys(std::string_view keys) { input::PushKeys(keys); }
 
@@ -50,18 +50,18 @@ void SetMouse(std::uint16_t buttons, std::int16_t column, std::int16_t row) {
 }
 
 void UseManualClock(std::uint32_t hundredthsSinceMidnight) {
-  detail::UseManualClock(static_cast<std::uint64_t>(hundredthsSinceMidnight) * 10);
+  input::UseManualClock(static_cast<std::uint64_t>(hundredthsSinceMidnight) * 10);
 }
 
 void AdvanceClock(std::uint32_t hundredths) {
-  detail::AdvanceManualClock(static_cast<std::uint64_t>(hundredths) * 10);
+  input::AdvanceManualClock(static_cast<std::uint64_t>(hundredths) * 10);
 }
 
 std::uint32_t ManualClock() {
-  return static_cast<std::uint32_t>(detail::ManualClockMilliseconds() / 10);
+  return static_cast<std::uint32_t>(input::ManualClockMilliseconds() / 10);
 }
 
-void SetPollHook(std::function<void()> hook) { detail::SetPollHook(std::move(hook)); }
+void SetPollHook(std::function<void()> hook) { input::SetPollHook(std::move(hook)); }
 
 std::optional<StopSeen> RunToStop(const std::function<void()>& routine) {
   try {

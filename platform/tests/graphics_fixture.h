@@ -24,7 +24,7 @@ struct Box {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::testing::ResetPlatform(); }
-  void TearDown() override { platform::detail::ResetGraphicsForTesting(); }
+  void TearDown() override { platform::graphics::ResetGraphicsForTesting(); }
 
   static void Open(std::int16_t mode = platform::VGAHi) {
     std::int16_t driver = platform::VGA;
@@ -35,7 +35,7 @@ class GraphicsTest : public ::testing::Test {
   // The box around every pixel that is not colour 0.
   static Box LitBox() {
     Box box;
-    const platform::display::Screen& screen = platform::detail::Graphics().Screen;
+    const platform::display::Screen& screen = platform::graphics::Graphics().Screen;
     for (int y = 0; y < screen.Height; ++y)
       for (int x = 0; x < screen.Width; ++x)
         if (screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x] != 0) {
@@ -48,7 +48,7 @@ class GraphicsTest : public ::testing::Test {
   }
 
   static int LitCount() {
-    const auto& pixels = platform::detail::Graphics().Screen.Pixels;
+    const auto& pixels = platform::graphics::Graphics().Screen.Pixels;
     return static_cast<int>(pixels.size() - std::count(pixels.begin(), pixels.end(), 0));
   }
 

@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/display/display.h"
+#include "platform/graphics/device.h"
+#include "platform/core/display.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
 #include "platform/tests/graphics_fixture.h"
 #include "platform/tests/png_reader.h"
 
@@ -75,7 +76,7 @@ TEST_F(GraphicsState, RefusesUnknownDriversAndModes) {
     InitGraph(driver, mode, "");
     EXPECT_EQ(driver, c.Result) << c.Driver << "/" << c.Mode;
     EXPECT_EQ(GraphResult(), c.Result);
-    EXPECT_EQ(detail::DrawingCounter(), 0u);
+    EXPECT_EQ(graphics::DrawingCounter(), 0u);
   }
 }
 
@@ -199,7 +200,7 @@ TEST_F(GraphicsState, ColourNumbersAboveFifteenFoldOntoVisibleColours) {
 }
 
 TEST_F(GraphicsState, EveryDrawingCountsEvenWhenClipped) {
-  EXPECT_EQ(detail::DrawingCounter(), 0u);
+  EXPECT_EQ(graphics::DrawingCounter(), 0u);
   Open(VGAHi);
   char buffer[64];
   GetImage(0, 0, 2, 2, buffer);
@@ -214,17 +215,17 @@ TEST_F(GraphicsState, EveryDrawingCountsEvenWhenClipped) {
       {"PutImage", [&buffer] { PutImage(5, 5, buffer, CopyPut); }},
   };
   for (const auto& [name, drawing] : drawings) {
-    std::uint64_t before = detail::DrawingCounter();
+    std::uint64_t before = graphics::DrawingCounter();
     drawing();
-    EXPECT_EQ(detail::DrawingCounter(), before + 1) << name;
+    EXPECT_EQ(graphics::DrawingCounter(), before + 1) << name;
   }
-  std::uint64_t before = detail::DrawingCounter();
+  std::uint64_t before = graphics::DrawingCounter();
   SetColor(2);
   GetPixel(1, 1);
   TextWidth("x");
-  EXPECT_EQ(detail::DrawingCounter(), before);  // settings and reads draw nothing
+  EXPECT_EQ(graphics::DrawingCounter(), before);  // settings and reads draw nothing
   CloseGraph();
-  EXPECT_EQ(detail::DrawingCounter(), 0u);
+  EXPECT_EQ(graphics::DrawingCounter(), 0u);
 }
 
 TEST_F(GraphicsState, SnapshotIsWrittenWhenTheScreenCloses) {
@@ -252,7 +253,7 @@ TEST_F(GraphicsState, SnapshotIsWrittenWhenTheProgramStopsWithTheScreenOpen) {
   setenv("BGI_SNAPSHOT", path.c_str(), 1);
   Open(VGAHi);
   PutPixel(7, 8, 12);
-  detail::RunExitHooks();
+  core::RunExitHooks();
   pngtest::Image image;
   ASSERT_TRUE(pngtest::ReadPng(path, image));
   EXPECT_EQ(image.Height, 480);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console/console.h"
 #include "platform/console.h"
 #include "platform/console/internal.h"
 #include "platform/input/input.h"
@@ -122,7 +123,8 @@ std::string RunWithPipedInput(const std::string& input, void (*child)(int result
     close(toChild[0]);
     close(toChild[1]);
     close(fromChild[0]);
-    detail::UseProcessConsole();
+    input::UseProcessConsole();
+    console::CaptureConsoleOutput(false);
     child(fromChild[1]);
     _exit(0);
   }

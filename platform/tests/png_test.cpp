@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/tests/png_reader.h"
 
 namespace {

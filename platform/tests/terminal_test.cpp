@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
+#include "platform/console/console.h"
 #include "platform/console.h"
 #include "platform/console/internal.h"
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/runtime.h"
 #include "platform/input/terminal.h"
 #include "platform/testing.h"
@@ -84,7 +86,8 @@ class ProbeOnTerminal {
       dup2(slave_, STDERR_FILENO);
       close(master_);
       close(slave_);
-      detail::UseProcessConsole();
+      input::UseProcessConsole();
+      console::CaptureConsoleOutput(false);
       if (keys == KeysFrom::StandardInput) _exit(RunProgram("probe", KeyDrivenBody));
       display::OverrideDisplay(&display::WindowLikeOffscreenDisplay());
       _exit(RunProgram("probe", KeyDrivenBody, ConsoleKind::TextScreen));
@@ -300,7 +303,8 @@ TEST(TerminalTest, AKeyTypedBeforeTheProgramStartsIsSeenByTheFirstPoll) {
     close(go[1]);
     char byte = 0;
     if (read(go[0], &byte, 1) != 1) _exit(2);
-    detail::UseProcessConsole();
+    input::UseProcessConsole();
+    console::CaptureConsoleOutput(false);
     _exit(RunProgram("probe", FirstPollBody));
   }
   close(go[0]);
@@ -337,7 +341,8 @@ TEST(TerminalTest, AProgramInTheBackgroundLeavesTheTerminalAlone) {
       signal(SIGTTOU, SIG_DFL);
       signal(SIGTTIN, SIG_DFL);
       dup2(slave, STDIN_FILENO);
-      detail::UseProcessConsole();
+      input::UseProcessConsole();
+      console::CaptureConsoleOutput(false);
       for (int i = 0; i < 5; ++i) KeyPressed();
       _exit(0);
     }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
+#include "platform/console/console.h"
 #include "platform/console.h"
 #include "platform/console/internal.h"
 #include "platform/testing.h"
@@ -247,7 +249,8 @@ TEST_F(TextFileTest, AFailedConsoleWriteLeavesThePendingFailure) {
     close(result[0]);
     int full = open("/dev/full", O_WRONLY);
     if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(2);
-    detail::UseProcessConsole();
+    input::UseProcessConsole();
+    console::CaptureConsoleOutput(false);
     WriteLine(Output(), "lost");
     std::string report = (IoFailed() ? "failed|" : "written|") + IoFailureReason();
     if (write(result[1], report.data(), report.size()) < 0) _exit(3);

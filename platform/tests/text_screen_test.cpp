@@ -8,7 +8,7 @@
 
 #include "platform/console/text_screen.h"
 
-namespace platform::detail {
+namespace platform::console {
 namespace {
 
 using S = TextScreen;
@@ -143,4 +143,4 @@ TEST(TextScreenTest, CursorIsAnUnderlineAtTheNextCharactersPlace) {
 }
 
 }  // namespace
-}  // namespace platform::detail
+}  // namespace platform::console

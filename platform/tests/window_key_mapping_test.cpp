@@ -1,6 +1,6 @@
 // The window's keys as PC keyboard bytes: typed text in code page 437, the keys without a
 // character, and the back-quote key on every layout.
-#include "platform/display/key_mapping.h"
+#include "platform/display/window/key_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The window's geometry: the 4:3 picture in any window, the default size, and the mouse's way
 // from a window position to the program's cell.
-#include "platform/display/window_layout.h"
+#include "platform/display/window/window_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_mouse.h>
 
-#include "platform/display/window_input.h"
+#include "platform/display/window/window_input.h"
 
 namespace platform::display {
 namespace {

@@ -1,7 +1,7 @@
 // The screen scaled into window pixels: every screen pixel covers the same area, plain blocks
 // at whole multiples, one blended window pixel at an edge otherwise, and the rows a change
 // touches.
-#include "platform/display/window_scaler.h"
+#include "platform/display/window/window_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -90,10 +90,15 @@ bool WriteImagesSource(const std::string& path, const std::vector<NamedImage>& i
 bool WriteBitmapFontSource(const std::string& path, const BitmapFontSource& source,
                            const BitmapFont& font, std::string& whyNot) {
   const std::size_t rows = font[0].size();
+  // NOTE: the array belongs to the namespace of the room its header is in ("platform/graphics/
+  // device.h": platform::graphics).
+  const std::size_t room = source.Header.find('/') + 1;
+  const std::string space =
+      "platform::" + source.Header.substr(room, source.Header.find('/', room) - room);
   std::ostringstream out;
   out << "// Generated at build time by font_converter: " << source.Title << ".\n"
       << "#include \"" << source.Header << "\"\n\n"
-      << "namespace platform::detail {\n\n"
+      << "namespace " << space << " {\n\n"
       << "const std::uint8_t " << source.ArrayName << "[256][" << rows << "] = {\n";
   for (int code = 0; code < 256; ++code) {
     out << "    {";
@@ -106,7 +111,7 @@ bool WriteBitmapFontSource(const std::string& path, const BitmapFontSource& sour
     std::snprintf(comment, sizeof comment, "},  // %02X\n", code);
     out << comment;
   }
-  out << "};\n\n}  // namespace platform::detail\n";
+  out << "};\n\n}  // namespace " << space << "\n";
   return Save(path, out.str(), whyNot);
 }
 

@@ -29,8 +29,8 @@ struct NamedImage {
 
 bool WriteImagesSource(const std::string& path, const std::vector<NamedImage>& images,
                        std::string& whyNot);
-// The font as the definition of `const std::uint8_t <arrayName>[256][rows]` in namespace
-// platform::detail, the header that declares it included first.
+// The font as the definition of `const std::uint8_t <arrayName>[256][rows]` in the namespace of
+// its header's room (platform::graphics for platform/graphics/...), that header included first.
 struct BitmapFontSource {
   std::string Header;     // e.g. "platform/graphics/device.h"
   std::string ArrayName;  // e.g. "BitmapFont"

@@ -10,7 +10,7 @@
 
 #include "icon_image.h"
 #include "platform/console/text_screen.h"
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   if (mode == "text" && argc == 4) {
     const std::string text((std::istreambuf_iterator<char>(std::cin)),
                            std::istreambuf_iterator<char>());
-    platform::detail::TextScreen textScreen;
+    platform::console::TextScreen textScreen;
     textScreen.Write(text);
     const platform::display::Screen& pixels = textScreen.Pixels();
     return WriteIcon(iconmaker::FromPalettePixels(pixels.Width, pixels.Height, pixels.Pixels,

@@ -1,5 +1,5 @@
 // The random generator: a 32-bit linear congruential sequence and its seeding from the clock.
-#include "platform/console.h"
+#include "platform/input.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // The SDL window and the presentation of the screen in its own pixels.
-#include "platform/display/window_view.h"
+#include "platform/display/window/window_view.h"
 
 #include <algorithm>
 #include <cstring>

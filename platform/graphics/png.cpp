@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
 namespace platform::display {
 

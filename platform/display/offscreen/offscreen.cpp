@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/display/sleeper.h"
 
 namespace platform::display {

@@ -1,6 +1,6 @@
 // SDL key and text events to PC keyboard bytes: code page 437 for typed characters, 0 and the
 // scan code for function and cursor keys.
-#include "platform/display/key_mapping.h"
+#include "platform/display/window/key_mapping.h"
 
 #include <SDL2/SDL_keyboard.h>
 

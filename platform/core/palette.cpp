@@ -1,5 +1,5 @@
 // The 16 colours every display shows the screen's colour numbers in.
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
 namespace platform::display {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display.h"
-#include "platform/display/window_layout.h"
-#include "platform/display/window_scaler.h"
+#include "platform/core/display.h"
+#include "platform/display/window/window_layout.h"
+#include "platform/display/window/window_scaler.h"
 
 namespace platform::display {
 

@@ -1,5 +1,5 @@
 // Box-filtered scaling of the screen into 32-bit window pixels.
-#include "platform/display/window_scaler.h"
+#include "platform/display/window/window_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,12 +14,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/console/internal.h"
+#include "platform/input/internal.h"
 #include "platform/input/input.h"
 #include "platform/input/terminal.h"
 #include "platform/input/watcher.h"
 
-namespace platform::detail {
+namespace platform::input {
 namespace {
 
 constexpr std::size_t BufferSize = 4096;
@@ -52,6 +52,8 @@ ConsoleSource& Source() {
   static ConsoleSource* source = new ConsoleSource;
   return *source;
 }
+
+std::atomic<void (*)()> flushBeforeWaiting{nullptr};
 
 bool Waiting(const ConsoleSource& s) { return s.At < s.Bytes.size(); }
 
@@ -130,7 +132,7 @@ int ConsolePeekByte() {
   }
   // Waiting for typed text: the person sees what they type, and the prompt before it.
   if (terminal::IsTerminal()) terminal::UseCookedMode();
-  FlushConsole();
+  if (void (*flush)() = flushBeforeWaiting.load()) flush();
   std::lock_guard lock(s.Mutex);
   while (!Waiting(s) && !s.Ended) {
     ReadMore(s, BufferSize);
@@ -214,9 +216,10 @@ void UseProcessConsole() {
     s.Ready.store(false);
     s.Buffered.store(false);
   }
-  CaptureConsoleOutput(false);
   input::NotifyInput();
 }
+
+void BeforeWaitingForText(void (*flush)()) { flushBeforeWaiting.store(flush); }
 
 bool ConsoleCaptured() {
   ConsoleSource& s = Source();
@@ -224,4 +227,4 @@ bool ConsoleCaptured() {
   return s.Captured;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::input

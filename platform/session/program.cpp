@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/console/internal.h"
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/runtime.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
 #include "platform/input/input.h"
 #include "platform/input/terminal.h"
 #include "platform/input/watcher.h"
@@ -30,8 +30,8 @@ void RestoreTerminalForGood() { terminal::EndRawMode(); }
 // that computes without either is ended from here a little later.
 void StopBySignal(int exitCode) {
   constexpr auto kPatience = std::chrono::milliseconds(1000);
-  if (detail::ExitNeedsProgramThread()) {
-    detail::RequestExit(exitCode);
+  if (core::ExitNeedsProgramThread()) {
+    core::RequestExit(exitCode);
     input::NotifyInput();
     std::this_thread::sleep_for(kPatience);
   }
@@ -74,25 +74,25 @@ void StartSignalHandling() {
                         {fd, [fd] { TakeSignal(fd); return true; }, nullptr, nullptr});
 }
 
-void WriteErrorLine(const std::string& line) { detail::ErrorWrite(line + "\n"); }
+void WriteErrorLine(const std::string& line) { console::ErrorWrite(line + "\n"); }
 
 int RunBody(void (*body)()) {
   try {
     body();
-    detail::FlushConsole();
+    console::FlushConsole();
     return 0;
   } catch (const ProgramStop& stop) {
-    detail::FlushConsole();
+    console::FlushConsole();
     RestoreTerminal();
     if (!stop.Message.empty()) WriteErrorLine(stop.Message);
     return stop.ExitCode;
   } catch (const std::exception& error) {
-    detail::FlushConsole();
+    console::FlushConsole();
     RestoreTerminal();
     WriteErrorLine(std::string(ProgramName()) + ": " + error.what());
     return 1;
   } catch (...) {
-    detail::FlushConsole();
+    console::FlushConsole();
     RestoreTerminal();
     WriteErrorLine(std::string(ProgramName()) + ": stopped by an unknown error");
     return 1;
@@ -102,19 +102,19 @@ int RunBody(void (*body)()) {
 }  // namespace
 
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
-  detail::SetProgramName(programName);
+  core::SetProgramName(programName);
   display::Display& display = display::CurrentDisplay();
   // NOTE: a page has no terminal: every program's console is its text screen there.
-  detail::UseConsole(display.HasProcessConsole() ? console : ConsoleKind::TextScreen);
+  console::UseConsole(display.HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
   // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
-  if (!detail::ConsoleCaptured() && display.HasProcessConsole()) StartSignalHandling();
-  detail::StartConsole();
+  if (!input::ConsoleCaptured() && display.HasProcessConsole()) StartSignalHandling();
+  console::StartConsole();
   const int exitCode = RunBody(body);
-  detail::KeepEndedScreen(exitCode);
-  detail::RunExitHooks();
+  console::KeepEndedScreen(exitCode);
+  core::RunExitHooks();
   display.End(exitCode);
-  detail::FlushConsole();
+  console::FlushConsole();
   return exitCode;
 }
 

@@ -1,6 +1,6 @@
 // The window's geometry: the 4:3 picture, its default size, and the mouse's window position
 // to screen pixel to text cell.
-#include "platform/display/window_layout.h"
+#include "platform/display/window/window_layout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Key, text and mouse events of the window to the program's key queue and mouse state.
-#include "platform/display/window_input.h"
+#include "platform/display/window/window_input.h"
 
 #include <string>
 

@@ -37,6 +37,10 @@ struct Screen {
   std::uint8_t CursorColor = 7;
 };
 
+// Moves on with every drawing operation on any screen: polls tell a waiting program from a
+// drawing one by it. The program's thread's own.
+inline std::uint64_t DrawingOperations = 0;
+
 using WaitDeadline = std::optional<std::chrono::steady_clock::time_point>;
 
 // What a backend does; the off-screen display shows how little that is.

@@ -6,7 +6,7 @@
 
 #include "platform/runtime.h"
 
-namespace platform::detail {
+namespace platform::core {
 
 void SetProgramName(const char* name) noexcept;
 void RunExitHooks();
@@ -25,4 +25,4 @@ inline void ExitIfRequested() {
     ExitNow(RequestedExit.load());
 }
 
-}  // namespace platform::detail
+}  // namespace platform::core

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 
 namespace platform::display {
 namespace {

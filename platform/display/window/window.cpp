@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/core/display.h"
 #include "platform/display/sleeper.h"
-#include "platform/display/window_input.h"
-#include "platform/display/window_view.h"
-#include "platform/display/window_x11.h"
+#include "platform/display/window/window_input.h"
+#include "platform/display/window/window_view.h"
+#include "platform/display/window/window_x11.h"
 #include "platform/runtime.h"
 
 namespace platform::display {

@@ -1,6 +1,6 @@
 // Halt, the runtime-error stop, exit hooks and GetMem.
 #include "platform/runtime.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/core/stop.h"
 
 #include <unistd.h>
 
@@ -84,7 +84,7 @@ const char* CurrentRoutineName() noexcept { return currentRoutine; }
 
 const char* ProgramName() noexcept { return programName; }
 
-namespace detail {
+namespace core {
 
 std::atomic<int> RequestedExit{-1};
 namespace {
@@ -106,7 +106,7 @@ void RunExitHooks() {
   std::lock_guard lock(ExitMutex());
   RunHooksOnce();
 }
-}  // namespace detail
+}  // namespace core
 
 void AddExitHook(void (*hook)()) {
   std::lock_guard lock(hookMutex);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/display/key_mapping.h"
-#include "platform/display/window_view.h"
+#include "platform/display/window/key_mapping.h"
+#include "platform/display/window/window_view.h"
 
 namespace platform::display {
 

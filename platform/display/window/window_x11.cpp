@@ -1,5 +1,5 @@
 // Xlib's fatal error handlers, replaced by the program's stop.
-#include "platform/display/window_x11.h"
+#include "platform/display/window/window_x11.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

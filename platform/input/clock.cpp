@@ -4,10 +4,11 @@
 
 #include <atomic>
 
-#include "platform/console.h"
-#include "platform/console/internal.h"
-#include "platform/display/display.h"
-#include "platform/runtime/runtime_internal.h"
+#include "platform/input.h"
+#include "platform/input/input.h"
+#include "platform/core/display.h"
+#include "platform/core/stop.h"
+#include "platform/input/internal.h"
 
 namespace platform {
 namespace {
@@ -22,10 +23,10 @@ std::atomic<std::uint64_t> manualMilliseconds{0};
 void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths) {
   // NOTE: a clock read is a poll too: animation loops read the clock between whole frames.
-  detail::ExitIfRequested();
+  core::ExitIfRequested();
   display::CurrentDisplay().Poll();
-  detail::RunPollHook();
-  detail::NoteClockRead();
+  input::RunPollHook();
+  input::NoteClockRead();
   if (manual) {
     std::uint64_t ms = manualMilliseconds % MillisecondsPerDay;
     hour = static_cast<std::uint16_t>(ms / 3600000);
@@ -46,7 +47,7 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
 }
 
 void Delay(unsigned milliseconds) {
-  detail::RunPollHook();
+  input::RunPollHook();
   if (manual) {
     manualMilliseconds += milliseconds;
     return;
@@ -54,10 +55,10 @@ void Delay(unsigned milliseconds) {
   // NOTE: both displays pause by sleeping, the window keeping the screen on show meanwhile, so
   // the pause goes to the display whether or not a screen is open.
   display::CurrentDisplay().Pause(milliseconds);
-  detail::ExitIfRequested();
+  core::ExitIfRequested();
 }
 
-namespace detail {
+namespace input {
 
 void UseManualClock(std::uint64_t millisecondsSinceMidnight) {
   manualMilliseconds = millisecondsSinceMidnight;
@@ -70,5 +71,5 @@ void AdvanceManualClock(std::uint64_t milliseconds) { manualMilliseconds += mill
 
 std::uint64_t ManualClockMilliseconds() { return manualMilliseconds; }
 
-}  // namespace detail
+}  // namespace input
 }  // namespace platform
