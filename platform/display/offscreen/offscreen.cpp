@@ -49,14 +49,16 @@ class Offscreen final : public Display {
 
 std::string OffscreenShownTitle() { return shownTitle; }
 
+// NOTE: the displays are never destroyed: the input watcher may still wake one as the process
+// ends.
 Display& OffscreenDisplay() {
-  static Offscreen display(false);
-  return display;
+  static Offscreen* display = new Offscreen(false);
+  return *display;
 }
 
 Display& WindowLikeOffscreenDisplay() {
-  static Offscreen display(true);
-  return display;
+  static Offscreen* display = new Offscreen(true);
+  return *display;
 }
 
 }  // namespace platform::display

@@ -349,9 +349,10 @@ int WindowBackend::MillisecondsToBlink(SteadyClock::time_point now) const {
 
 }  // namespace
 
+// NOTE: never destroyed: the input watcher may still wake it as the process ends.
 Display& WindowDisplay() {
-  static WindowBackend window;
-  return window;
+  static WindowBackend* window = new WindowBackend;
+  return *window;
 }
 
 }  // namespace platform::display
