@@ -42,7 +42,6 @@ class RoutineName {
  private:
   const char* previous_;
 };
-const char* CurrentRoutineName() noexcept;
 
 // Where a program's console is: the standard streams alone (scenario), or the PC's text screen,
 // shown from the start (in the window, its keyboard that of the window and the terminal) with a

@@ -46,9 +46,6 @@ class TextScreen {
   bool HasText() const { return hasText_; }
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
-  char CellAt(int column, int row) const {
-    return static_cast<char>(cells_[static_cast<std::size_t>(row) * Columns + column]);
-  }
   // Row `row` without its trailing blanks.
   std::string RowText(int row) const;
 

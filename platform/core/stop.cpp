@@ -80,8 +80,6 @@ RoutineName::RoutineName(const char* name) noexcept : previous_(currentRoutine) 
 
 RoutineName::~RoutineName() { currentRoutine = previous_; }
 
-const char* CurrentRoutineName() noexcept { return currentRoutine; }
-
 const char* ProgramName() noexcept { return programName; }
 
 namespace core {

@@ -298,12 +298,6 @@ void EndRawMode() {
   s.Raw = false;
 }
 
-bool InRawMode() {
-  TerminalState& s = State();
-  std::lock_guard lock(s.Mutex);
-  return s.Raw;
-}
-
 std::string DecodeKeys(std::string& pending, bool escapeTimedOut) {
   std::string keys;
   std::size_t at = 0;

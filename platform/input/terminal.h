@@ -30,7 +30,6 @@ void UseCookedMode();
 // The terminal's own mode back for good: the program is ending, and a poll of another thread
 // must not put raw mode back before the process is gone. Until Redetect.
 void EndRawMode();
-bool InRawMode();
 // Around a stop by Ctrl+Z: the terminal's own mode while the program is stopped (polls do not
 // put raw mode back meanwhile), raw mode again when it continues, if it was raw before.
 void SuspendRawMode();

@@ -30,7 +30,6 @@ class ScreenScaler {
   // anything changed (everything must be drawn anew).
   bool Configure(int screenWidth, int screenHeight, int shownWidth, int shownHeight,
                  const std::uint32_t (&colours)[16]);
-  int ShownHeight() const { return static_cast<int>(rows_.size()); }
   // The first and last shown rows that show any of screen rows first to last.
   void ShownRowsOf(int firstScreenRow, int lastScreenRow, int& firstShown, int& lastShown) const;
   // Draws shown rows first to last of the frame (one byte a pixel, colour 0 to 15) into
