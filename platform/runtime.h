@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -63,7 +64,7 @@ const char* ProgramName() noexcept;
 // runs the exit hooks (terminal restored, snapshot written), writes `line` (when not empty) on
 // standard error, and exits with this code. Nothing is destroyed, so threads still running
 // never touch freed state; a second call, from another thread, waits for the first to end.
-[[noreturn]] void ExitNow(int exitCode, const std::string& line = {});
+[[noreturn]] void ExitNow(int exitCode, std::string_view line = {});
 
 // Hooks run once, in reverse order of registration, on every way out of the program.
 void AddExitHook(void (*hook)());

@@ -2,6 +2,7 @@
 #include "platform/runtime.h"
 #include "platform/core/stop.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -69,8 +70,8 @@ bool CanWorkOut(const std::function<void()>& formula) {
 void RunError(int code) {
   ProgramStop stop;
   stop.ExitCode = code;
-  const char* where = currentRoutine != nullptr ? currentRoutine : programName;
-  stop.Message = "Runtime error " + std::to_string(code) + " at " + where + ".";
+  char line[core::kRunErrorLineSize];
+  stop.Message = core::RunErrorLine(code, line);
   throw stop;
 }
 
@@ -83,6 +84,12 @@ RoutineName::~RoutineName() { currentRoutine = previous_; }
 const char* ProgramName() noexcept { return programName; }
 
 namespace core {
+
+const char* RunErrorLine(int code, char (&line)[kRunErrorLineSize]) {
+  const char* where = currentRoutine != nullptr ? currentRoutine : programName;
+  std::snprintf(line, sizeof line, "Runtime error %d at %s.", code, where);
+  return line;
+}
 
 std::atomic<int> RequestedExit{-1};
 namespace {
@@ -113,16 +120,18 @@ void AddExitHook(void (*hook)()) {
   Hooks().push_back(hook);
 }
 
-void ExitNow(int exitCode, const std::string& line) {
+void ExitNow(int exitCode, std::string_view line) {
   // NOTE: held to the end: hooks already running on another thread finish first, and a stop
   // on another thread meanwhile waits here until the process is gone.
   ExitMutex().lock();
   RunHooksOnce();
   std::fflush(stdout);
   std::fflush(stderr);
+  // NOTE: written without taking memory: the end may come because there is none.
   if (!line.empty()) {
-    const std::string text = line + "\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, text.data(), text.size());
+    iovec parts[] = {{const_cast<char*>(line.data()), line.size()},
+                     {const_cast<char*>("\n"), 1}};
+    [[maybe_unused]] const auto written = writev(STDERR_FILENO, parts, 2);
   }
   _exit(exitCode);
 }

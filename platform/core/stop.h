@@ -3,12 +3,16 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "platform/runtime.h"
 
 namespace platform::core {
 
 void SetProgramName(const char* name) noexcept;
+// "Runtime error <code> at <location>.", the line of RunError, made without taking memory.
+constexpr std::size_t kRunErrorLineSize = 128;
+const char* RunErrorLine(int code, char (&line)[kRunErrorLineSize]);
 void RunExitHooks();
 
 // Whether an exit hook needs the program's thread (the snapshot of an open screen, which only

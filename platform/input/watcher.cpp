@@ -1,6 +1,8 @@
 // The input watcher's thread: one poll() over the watched sources and its own wake-up.
 #include "platform/input/watcher.h"
 
+#include "platform/runtime.h"
+
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace platform::input::watcher {
@@ -102,7 +106,12 @@ void Watch(SourceId id, Source source) {
     s.Sources = {};
     s.WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     s.StartedIn = getpid();
-    std::thread(Run).detach();
+    try {
+      std::thread(Run).detach();
+    } catch (const std::system_error& error) {
+      s.StartedIn = 0;
+      Stop(1, std::string(ProgramName()) + ": cannot start the input watcher: " + error.what());
+    }
   }
   s.Sources[static_cast<std::size_t>(id)] = std::move(source);
   ++s.Serials[static_cast<std::size_t>(id)];

@@ -5,8 +5,11 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <exception>
+#include <new>
 #include <thread>
 
 #include "platform/console/internal.h"
@@ -19,6 +22,9 @@
 
 namespace platform {
 namespace {
+
+// The runtime error of a heap that has no room left.
+constexpr int kHeapOverflow = 203;
 
 void RestoreTerminal() { terminal::UseCookedMode(); }
 // The exit hook: also when another thread ends the program (a signal, the window closed) while
@@ -76,8 +82,41 @@ void StartSignalHandling() {
 
 void WriteErrorLine(const std::string& line) { console::ErrorWrite(line + "\n"); }
 
-int RunBody(void (*body)()) {
+// The end of a failure that no code takes, on any thread (memory or a thread refused where the
+// body's own stop cannot reach: the input watcher, the start): one line and an exit code, as the
+// runtime's own stops give, the terminal restored by the exit hooks; never an abort and its core.
+// NOTE: the line is made without taking memory; a failure while the hooks run ends at once.
+[[noreturn]] void EndOnUntakenFailure() {
+  static std::atomic<bool> ending{false};
+  int exitCode = 1;
+  char line[core::kRunErrorLineSize];
+  std::snprintf(line, sizeof line, "%s: stopped by an unknown error", ProgramName());
+  if (std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ProgramStop& stop) {
+      exitCode = stop.ExitCode;
+      std::snprintf(line, sizeof line, "%s", stop.Message.c_str());
+    } catch (const std::bad_alloc&) {
+      exitCode = kHeapOverflow;
+      core::RunErrorLine(kHeapOverflow, line);
+    } catch (const std::exception& error) {
+      std::snprintf(line, sizeof line, "%s: %s", ProgramName(), error.what());
+    } catch (...) {
+    }
+  }
+  if (ending.exchange(true)) {
+    terminal::EndRawMode();
+    _exit(exitCode);
+  }
+  ExitNow(exitCode, line);
+}
+
+int RunBody(void (*body)(), bool signals) {
   try {
+    // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
+    if (signals) StartSignalHandling();
+    console::StartConsole();
     body();
     console::FlushConsole();
     return 0;
@@ -86,6 +125,13 @@ int RunBody(void (*body)()) {
     RestoreTerminal();
     if (!stop.Message.empty()) WriteErrorLine(stop.Message);
     return stop.ExitCode;
+  } catch (const std::bad_alloc&) {
+    // No memory for what the program asked: the heap's runtime error, as GetMem stops with.
+    console::FlushConsole();
+    RestoreTerminal();
+    char line[core::kRunErrorLineSize];
+    WriteErrorLine(core::RunErrorLine(kHeapOverflow, line));
+    return kHeapOverflow;
   } catch (const std::exception& error) {
     console::FlushConsole();
     RestoreTerminal();
@@ -107,10 +153,8 @@ int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
   // NOTE: a page has no terminal: every program's console is its text screen there.
   console::UseConsole(display.HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
-  // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
-  if (!input::ConsoleCaptured() && display.HasProcessConsole()) StartSignalHandling();
-  console::StartConsole();
-  const int exitCode = RunBody(body);
+  std::set_terminate(EndOnUntakenFailure);
+  const int exitCode = RunBody(body, !input::ConsoleCaptured() && display.HasProcessConsole());
   console::KeepEndedScreen(exitCode);
   core::RunExitHooks();
   display.End(exitCode);
