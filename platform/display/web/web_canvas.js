@@ -1,6 +1,6 @@
 // The page's side of web_canvas.cpp, linked into every program as an Emscripten JavaScript
 // library: the calls the program makes, passed on to the page object that the page
-// (web/site/suite_page.js) gave the module as Module.page.
+// (page/suite_page.js) gave the module as Module.page.
 mergeInto(LibraryManager.library, {
   // pixels: the address of the screen's colour numbers, which stays put while it is shown; the
   // cursor's fields likewise.
