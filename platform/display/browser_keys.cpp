@@ -1,7 +1,7 @@
 // Browser key events to PC keyboard bytes.
 #include "platform/display/browser_keys.h"
 
-#include "platform/display/code_page_437.h"
+#include "platform/display/typed_text.h"
 
 namespace platform::display {
 namespace {
