@@ -10,6 +10,7 @@ const fs = require("fs");
 const path = require("path");
 const { serve } = require("../web/tests/static_server");
 const { launch } = require("../web/tests/browser");
+const { addProbes } = require("../web/tests/probes");
 
 const SECONDS = 5;
 // The machine is shared: each figure is the best of a few alternating runs (BENCH_ROUNDS, 3).
@@ -26,11 +27,12 @@ function nativeRate(binDir, bodies) {
 
 async function pageRate(browser, benchUrl, bodies) {
   const page = await browser.newPage();
+  await addProbes(page);
   await page.goto(`${benchUrl}index.html?seconds=${SECONDS}&bodies=${bodies}`);
   for (;;) {
     // NOTE: the state without the screen: reading the canvas back, as the tests do, would take
     // a quarter of the page's time from the program being measured.
-    const state = await page.evaluate(() => SuitePage.state());
+    const state = await page.evaluate(() => SuiteProbes.state());
     const rate = /([\d.]+) steps per second/.exec(state.transcript);
     if (rate) {
       await page.close();

@@ -1,5 +1,6 @@
 # The site's pages, made at build time: the front page, a page per program from
-# site/program.html.in, and the files every page shares.
+# site/program.html.in, and the files every page shares: the style and the page's scripts
+# (platform/display/web/page/).
 set(PAGE_trajectory_TITLE "Trajectory")
 set(PAGE_trajectory_BLURB "Launch a projectile: set angle, velocity and gravity, watch its flight and read its table.")
 set(PAGE_terrain_TITLE "Terrain")
@@ -12,9 +13,8 @@ set(PAGE_scenario_TITLE "Scenario")
 set(PAGE_scenario_BLURB "Write a scenario file for N-body by answering a few questions.")
 
 
-foreach(shared suite_page.js suite.css)
-  configure_file(${SITE_SOURCES}/${shared} ${SITE}/${shared} COPYONLY)
-endforeach()
+web_page_scripts(${SITE})
+configure_file(${SITE_SOURCES}/suite.css ${SITE}/suite.css COPYONLY)
 
 # The front page: each program's picture (the README's, or the site's own for a program the
 # README shows none of) and its line.

@@ -16,7 +16,8 @@ else()
     ${PROJECT_SOURCE_DIR}/tools/font_converter/psf_font.cpp
     ${PROJECT_SOURCE_DIR}/tools/font_converter/hershey_font.cpp
     ${PROJECT_SOURCE_DIR}/tools/font_converter/stroke_font.cpp
-    ${PROJECT_SOURCE_DIR}/tools/font_converter/image_maker.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/font_converter/image_maker.cpp
+    ${PROJECT_SOURCE_DIR}/platform/core/code_page_437.cpp)
   target_include_directories(font_converter PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(font_converter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 endif()

@@ -1,5 +1,6 @@
 // The terminal on the standard input: raw mode while the program reads keys, the saved mode
-// back for line input and at the end, and the decoding of escape sequences into PC key codes.
+// back for line input and at the end. The decoding of its keys' escape sequences is in
+// terminal_sequences.cpp.
 #include "platform/input/terminal.h"
 
 #include <fcntl.h>
@@ -53,104 +54,6 @@ TerminalState& State() {
 }
 
 void RestoreAtExit() { UseCookedMode(); }
-
-// Scan codes of the keys sent as ESC [ <number> ~.
-int TildeKeyCode(int number) {
-  switch (number) {
-    case 1: case 7: return 71;   // Home
-    case 4: case 8: return 79;   // End
-    case 2: return 82;           // Ins
-    case 3: return 83;           // Del
-    case 5: return 73;           // PgUp
-    case 6: return 81;           // PgDn
-    case 11: return 59;          // F1 .. F5
-    case 12: return 60;
-    case 13: return 61;
-    case 14: return 62;
-    case 15: return 63;
-    case 17: return 64;          // F6 .. F10
-    case 18: return 65;
-    case 19: return 66;
-    case 20: return 67;
-    case 21: return 68;
-    case 23: return 133;         // F11, F12
-    case 24: return 134;
-    default: return -1;
-  }
-}
-
-// Scan codes of the keys sent as ESC [ <letter> or ESC O <letter>.
-int LetterKeyCode(char letter) {
-  switch (letter) {
-    case 'A': return 72;  // Up
-    case 'B': return 80;  // Down
-    case 'C': return 77;  // Right
-    case 'D': return 75;  // Left
-    case 'H': return 71;  // Home
-    case 'F': return 79;  // End
-    case 'P': return 59;  // F1 .. F4
-    case 'Q': return 60;
-    case 'R': return 61;
-    case 'S': return 62;
-    case 'Z': return 15;  // Shift+Tab
-    default: return -1;
-  }
-}
-
-enum class Sequence { Complete, Unfinished, NotOne };
-
-// Reads the escape sequence at the start of `text` (which begins with ESC): its length and
-// the key it stands for (-1 for a sequence of no interest).
-Sequence ParseEscape(const std::string& text, std::size_t& length, int& code) {
-  if (text.size() < 2) return Sequence::Unfinished;
-  char kind = text[1];
-  if (kind == 'O') {  // SS3: ESC O <letter>
-    if (text.size() < 3) return Sequence::Unfinished;
-    length = 3;
-    code = text[2] == 'M' ? -13 : LetterKeyCode(text[2]);
-    return Sequence::Complete;
-  }
-  if (kind != '[') return Sequence::NotOne;
-  if (text.size() < 3) return Sequence::Unfinished;
-  if (text[2] == '[') {  // the Linux console's F1 .. F5: ESC [ [ A .. E
-    if (text.size() < 4) return Sequence::Unfinished;
-    length = 4;
-    code = text[3] >= 'A' && text[3] <= 'E' ? 59 + (text[3] - 'A') : -1;
-    return Sequence::Complete;
-  }
-  // CSI: parameters (digits and ;), then one final byte.
-  int first = -1;
-  bool inFirst = true;
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (inFirst) first = (first < 0 ? 0 : first * 10) + (c - '0');
-      if (first > 1000) first = 1000;
-      continue;
-    }
-    if (c == ';') {
-      inFirst = false;
-      continue;
-    }
-    length = i + 1;
-    if (c == '~')
-      code = TildeKeyCode(first);
-    else if (static_cast<unsigned char>(c) >= 0x40 && static_cast<unsigned char>(c) <= 0x7E)
-      code = LetterKeyCode(c);
-    else
-      code = -1;
-    return Sequence::Complete;
-  }
-  return Sequence::Unfinished;
-}
-
-char MapPlainByte(char byte) {
-  switch (byte) {
-    case 10: return 13;
-    case 127: return 8;
-    default: return byte;
-  }
-}
 
 }  // namespace
 
@@ -296,44 +199,6 @@ void EndRawMode() {
   if (!s.Raw) return;
   tcsetattr(s.Fd, TCSANOW, &s.Original);
   s.Raw = false;
-}
-
-std::string DecodeKeys(std::string& pending, bool escapeTimedOut) {
-  std::string keys;
-  std::size_t at = 0;
-  while (at < pending.size()) {
-    char byte = pending[at];
-    if (byte != 27) {
-      keys += MapPlainByte(byte);
-      ++at;
-      continue;
-    }
-    std::size_t length = 0;
-    int code = -1;
-    switch (ParseEscape(pending.substr(at), length, code)) {
-      case Sequence::Complete:
-        if (code == -13) {
-          keys += '\r';  // keypad Enter
-        } else if (code >= 0) {
-          keys += '\0';
-          keys += static_cast<char>(code);
-        }
-        at += length;
-        break;
-      case Sequence::Unfinished:
-        if (!escapeTimedOut) {
-          pending.erase(0, at);
-          return keys;
-        }
-        [[fallthrough]];
-      case Sequence::NotOne:
-        keys += '\x1b';  // the Esc key itself; what follows is read on its own
-        ++at;
-        break;
-    }
-  }
-  pending.clear();
-  return keys;
 }
 
 }  // namespace platform::terminal

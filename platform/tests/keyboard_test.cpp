@@ -48,6 +48,9 @@ TEST(TerminalKeysTest, DecodesSequencesIntoPcKeys) {
       {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", false, Key(59) + Key(63) + Key(64) + Key(68), ""},
       {"\x1b[23~\x1b[24~", false, Key(133) + Key(134), ""},
       {"\x1b[[A\x1b[[E", false, Key(59) + Key(63), ""},
+      {"\x1b[[Fx", false, "x", ""},                     // no F6 on the Linux console's keys
+      {"\x1b[Z\x1bOZ", false, Key(15) + Key(15), ""},  // Shift+Tab
+      {"\x1bOM", false, "\r", ""},                      // the keypad's Enter
       {"\x1b[1;5A", false, Key(72), ""},  // Ctrl+Up counts as Up
       {"\x1b[99~x", false, "x", ""},      // a sequence of no interest is dropped
       {"\r\n\x7f\b\t", false, "\r\r\b\b\t", ""},

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "cp437.h"
+#include "platform/core/code_page_437.h"
 #include "psf_font.h"
 
 namespace fontconverter {
@@ -80,7 +80,7 @@ bool BuildBitmapFont(const std::vector<std::string>& psfPaths, int rows, BitmapF
     fonts.push_back(std::move(psf));
   }
   for (int code = 0; code < 256; ++code) {
-    std::uint32_t codePoint = Cp437ToUnicode[code];
+    std::uint32_t codePoint = platform::core::CodePage437Character(static_cast<std::uint8_t>(code));
     std::optional<BitmapGlyph> glyph;
     if (codePoint == 0) glyph = BitmapGlyph(rows, 0);  // code 0 shows as a blank
     if (!glyph && ownGlyphs && OwnGlyphs.count(codePoint)) glyph = OwnGlyphs.at(codePoint);

@@ -9,6 +9,7 @@ const os = require("os");
 const path = require("path");
 const { nativeSnapshot } = require("./native");
 const { readPngColours } = require("./png_indices");
+const { addProbes } = require("./probes");
 
 const FIXTURES = path.join(__dirname, "fixtures");
 
@@ -41,6 +42,7 @@ async function openPage(context, program) {
   });
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
+  await addProbes(page);
   await page.goto(`${context.site}${program}.html`, { waitUntil: "load" });
   const finish = async () => {
     if (context.shots)
@@ -52,7 +54,7 @@ async function openPage(context, program) {
   const shot = async (name) => {
     if (!context.shots) return;
     await page.screenshot({ path: path.join(context.shots, `${program}-${name}.png`) });
-    const screen = await page.evaluate(() => SuitePage.screenPng());
+    const screen = await page.evaluate(() => SuiteProbes.screenPng());
     if (screen) {
       fs.writeFileSync(path.join(context.shots, `${program}-${name}-screen.png`),
                        Buffer.from(screen.replace(/^data:image\/png;base64,/, ""), "base64"));
@@ -61,7 +63,7 @@ async function openPage(context, program) {
   return { page, finish, shot };
 }
 
-const inspect = (page) => page.evaluate(() => SuitePage.inspect());
+const inspect = (page) => page.evaluate(() => SuiteProbes.inspect());
 
 // Polls the page's state until check(state) is true.
 async function waitFor(page, what, check, seconds = 20) {

@@ -1,57 +1,55 @@
-// SDL key and text events to PC keyboard bytes: code page 437 for typed characters, 0 and the
-// scan code for function and cursor keys.
+// SDL key and text events to PC keyboard bytes: code page 437 for typed characters, the PC
+// keyboard's codes (platform/core/pc_keyboard.h) for the keys without one.
 #include "platform/display/window/key_mapping.h"
 
 #include <SDL2/SDL_keyboard.h>
 
+#include <iterator>
+
+#include "platform/core/pc_keyboard.h"
+
 namespace platform::display {
 namespace {
 
-std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+using core::PcKey;
 
-// PC scan codes of the keys that have no character.
-int ScanCodeOf(SDL_Scancode scancode, bool numLock) {
-  switch (scancode) {
-    case SDL_SCANCODE_F1: return 59;
-    case SDL_SCANCODE_F2: return 60;
-    case SDL_SCANCODE_F3: return 61;
-    case SDL_SCANCODE_F4: return 62;
-    case SDL_SCANCODE_F5: return 63;
-    case SDL_SCANCODE_F6: return 64;
-    case SDL_SCANCODE_F7: return 65;
-    case SDL_SCANCODE_F8: return 66;
-    case SDL_SCANCODE_F9: return 67;
-    case SDL_SCANCODE_F10: return 68;
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    default: break;
-  }
-  // With Num Lock off the keypad is a second set of cursor keys; with it on, its digits
-  // arrive as text.
-  if (numLock) return -1;
-  switch (scancode) {
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    default: return -1;
-  }
+struct SdlKey {
+  SDL_Scancode Scancode;
+  PcKey Key;
+};
+
+// The keys without a character, by the physical key SDL names.
+constexpr SdlKey kSdlKeys[] = {
+    {SDL_SCANCODE_RETURN, PcKey::Enter},     {SDL_SCANCODE_RETURN2, PcKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, PcKey::Enter},   {SDL_SCANCODE_BACKSPACE, PcKey::Backspace},
+    {SDL_SCANCODE_ESCAPE, PcKey::Escape},    {SDL_SCANCODE_TAB, PcKey::Tab},
+    {SDL_SCANCODE_F1, PcKey::F1},            {SDL_SCANCODE_F2, PcKey::F2},
+    {SDL_SCANCODE_F3, PcKey::F3},            {SDL_SCANCODE_F4, PcKey::F4},
+    {SDL_SCANCODE_F5, PcKey::F5},            {SDL_SCANCODE_F6, PcKey::F6},
+    {SDL_SCANCODE_F7, PcKey::F7},            {SDL_SCANCODE_F8, PcKey::F8},
+    {SDL_SCANCODE_F9, PcKey::F9},            {SDL_SCANCODE_F10, PcKey::F10},
+    {SDL_SCANCODE_F11, PcKey::F11},          {SDL_SCANCODE_F12, PcKey::F12},
+    {SDL_SCANCODE_HOME, PcKey::Home},        {SDL_SCANCODE_UP, PcKey::Up},
+    {SDL_SCANCODE_PAGEUP, PcKey::PageUp},    {SDL_SCANCODE_LEFT, PcKey::Left},
+    {SDL_SCANCODE_RIGHT, PcKey::Right},      {SDL_SCANCODE_END, PcKey::End},
+    {SDL_SCANCODE_DOWN, PcKey::Down},        {SDL_SCANCODE_PAGEDOWN, PcKey::PageDown},
+    {SDL_SCANCODE_INSERT, PcKey::Insert},    {SDL_SCANCODE_DELETE, PcKey::Delete},
+};
+
+// With Num Lock off the keypad is a second set of cursor keys; with it on, its digits arrive as
+// text.
+constexpr SdlKey kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_7, PcKey::Home},     {SDL_SCANCODE_KP_8, PcKey::Up},
+    {SDL_SCANCODE_KP_9, PcKey::PageUp},   {SDL_SCANCODE_KP_4, PcKey::Left},
+    {SDL_SCANCODE_KP_6, PcKey::Right},    {SDL_SCANCODE_KP_1, PcKey::End},
+    {SDL_SCANCODE_KP_2, PcKey::Down},     {SDL_SCANCODE_KP_3, PcKey::PageDown},
+    {SDL_SCANCODE_KP_0, PcKey::Insert},   {SDL_SCANCODE_KP_PERIOD, PcKey::Delete},
+};
+
+const SdlKey* Find(const SdlKey* first, const SdlKey* last, SDL_Scancode scancode) {
+  for (; first != last; ++first)
+    if (first->Scancode == scancode) return first;
+  return nullptr;
 }
 
 }  // namespace
@@ -63,18 +61,11 @@ std::string KeyDownBytes(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16
   // Ctrl with the letter the layout puts on the key; Ctrl+Alt is AltGr on many layouts and
   // types a character instead.
   if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z)
-    return std::string(1, static_cast<char>(keycode - SDLK_a + 1));
-  switch (scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER: return "\r";
-    case SDL_SCANCODE_BACKSPACE: return "\b";
-    case SDL_SCANCODE_ESCAPE: return "\x1b";
-    case SDL_SCANCODE_TAB: return shift ? Extended(15) : "\t";
-    default: break;
-  }
-  const int scanCode = ScanCodeOf(scancode, (modifiers & KMOD_NUM) != 0);
-  return scanCode >= 0 ? Extended(scanCode) : std::string{};
+    return std::string(1, core::PcCtrlLetter(static_cast<char>(keycode)));
+  const SdlKey* key = Find(std::begin(kSdlKeys), std::end(kSdlKeys), scancode);
+  if (key == nullptr && (modifiers & KMOD_NUM) == 0)
+    key = Find(std::begin(kKeypadKeys), std::end(kKeypadKeys), scancode);
+  return key != nullptr ? core::PcKeyBytes(key->Key, shift) : std::string{};
 }
 
 std::string KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode,
@@ -83,7 +74,7 @@ std::string KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode,
   // Any other key ends the wait for the back-quote key's own text: a dead key on that spot
   // gives none, and the next key's text must go through.
   swallowText_ = scancode == SDL_SCANCODE_GRAVE && plain;
-  if (swallowText_) return "`";
+  if (swallowText_) return core::PcKeyBytes(PcKey::BackQuote);
   return KeyDownBytes(scancode, keycode, modifiers);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/code_page_437.h"
+#include "platform/display/typed_text.h"
 
 namespace platform::display {
 

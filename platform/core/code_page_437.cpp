@@ -1,13 +1,14 @@
-// Code page 437: the Unicode code point of each of the 256 character codes, as the PC's text
-// screen shows them (codes 0 to 31 and 127 as their graphic symbols).
-#pragma once
+// The code page 437 table.
+#include "platform/core/code_page_437.h"
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
+#include <iterator>
 
-namespace fontconverter {
+namespace platform::core {
+namespace {
 
-inline constexpr std::array<std::uint32_t, 256> Cp437ToUnicode = {
+// The Unicode character of every byte, 0x00 to 0xFF in order.
+constexpr char16_t kCharacters[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
@@ -42,4 +43,15 @@ inline constexpr std::array<std::uint32_t, 256> Cp437ToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace fontconverter
+}  // namespace
+
+char32_t CodePage437Character(std::uint8_t byte) { return kCharacters[byte]; }
+
+int CodePage437Byte(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
+  for (std::size_t byte = 0; byte < std::size(kCharacters); ++byte)
+    if (kCharacters[byte] == character) return static_cast<int>(byte);
+  return -1;
+}
+
+}  // namespace platform::core

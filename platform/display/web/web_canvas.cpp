@@ -1,7 +1,7 @@
 // The page's display: the screen shown in the page's canvas, the page's keys and mouse passed
 // on to the program. A page has one thread: the program runs on it and, through Asyncify, hands
 // it back to the browser at its polls, pauses and waits for input, so the page stays live, the
-// canvas is painted and input arrives. The page's side is web/web_canvas.js.
+// canvas is painted and input arrives. The page's side is web_canvas.js, beside this file.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "platform/input/input.h"
 
 extern "C" {
-// In web/web_canvas.js.
+// In web_canvas.js.
 // palette: the 16 colours as 0xRRGGBB; cursor: the screen's cursor fields, read as it blinks.
 void web_canvas_show(const std::uint8_t* pixels, int width, int height, const char* title,
                      const std::uint32_t* palette, const std::uint32_t* cursor,

@@ -6,7 +6,8 @@
 
 namespace platform::display {
 
-// The code page 437 byte for a Unicode character, or -1 when the code page lacks it.
+// The code page 437 byte a keyboard gives for a typed Unicode character, or -1 when the code
+// page lacks it.
 int CodePage437For(char32_t character);
 
 // Typed text (UTF-8) as code page 437 bytes; characters the code page lacks are dropped.

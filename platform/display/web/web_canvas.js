@@ -1,5 +1,6 @@
-// The page's side of platform/display/web_canvas.cpp: the calls the program makes, passed on to
-// the page object (web/site/suite_page.js) the page gave the module as Module.page.
+// The page's side of web_canvas.cpp, linked into every program as an Emscripten JavaScript
+// library: the calls the program makes, passed on to the page object that the page
+// (page/suite_page.js) gave the module as Module.page.
 mergeInto(LibraryManager.library, {
   // pixels: the address of the screen's colour numbers, which stays put while it is shown; the
   // cursor's fields likewise.

@@ -1,0 +1,152 @@
+// The screen in the page's canvas: shown when the program shows it, painted from the program's
+// memory at the browser's frames, fitted to its box at the 4:3 shape, hidden when it is gone;
+// the mouse pointer over it, and the Save button's PNG of it.
+"use strict";
+
+const SuiteScreen = (() => {
+  let screen = null;        // {owner, pixels, width, height, cursor, colours, palette}: the shown screen
+  let plain = null;         // a canvas of the screen's own size, one pixel per screen pixel
+  let plainImage = null;
+  let painted = null;       // the colour numbers the canvas shows
+  let framePending = false;
+
+  const $ = (id) => document.getElementById(id);
+
+  // owner: the program's module, whose memory holds the screen's colour numbers at pixels and
+  // its cursor's fields at the addresses of cursor; colours: the palette as 0xRRGGBB.
+  function show(owner, pixels, width, height, title, colours, cursor) {
+    screen = { owner, pixels, width, height, cursor, colours: new Uint32Array(16), palette: colours };
+    // The canvas's bytes are R, G, B, A in memory: as a little-endian word, 0xAABBGGRR.
+    colours.forEach((rgb, i) => {
+      screen.colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16);
+    });
+    plain = document.createElement("canvas");
+    plain.width = width;
+    plain.height = height;
+    plainImage = plain.getContext("2d").createImageData(width, height);
+    painted = null;
+    document.title = `${title} - ${document.title.split(" - ").pop()}`;
+    $("save-png").disabled = false;
+    fit();
+    frame();
+  }
+
+  // The screen is gone from the page: the Save button waits for the next one.
+  function hide() {
+    screen = null;
+    $("save-png").disabled = true;
+    SuiteCursor.place(null);
+    const canvas = $("screen");
+    canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+  }
+
+  // Painted at the browser's next frame, from the screen as the program left it at its poll.
+  function frame() {
+    if (framePending) return;
+    framePending = true;
+    requestAnimationFrame(paint);
+  }
+
+  // Only what changed since the last frame is converted and copied: a program that moves a few
+  // points per frame costs the page a few points' work.
+  function paint() {
+    framePending = false;
+    if (!screen) return;
+    const indices = screenIndices();
+    const width = screen.width;
+    const out = new Uint32Array(plainImage.data.buffer);
+    if (!painted || painted.length !== indices.length) painted = new Uint8Array(indices.length).fill(255);
+    let top = screen.height, bottom = -1, left = width, right = -1;
+    // Four colour numbers at a time where they stand unchanged (the screen's bytes lie on a
+    // word boundary, and every screen has a multiple of four pixels).
+    const words = new Uint32Array(indices.buffer, indices.byteOffset, indices.length >> 2);
+    const paintedWords = new Uint32Array(painted.buffer, 0, painted.length >> 2);
+    for (let w = 0; w < words.length; ++w) {
+      if (words[w] === paintedWords[w]) continue;
+      for (let i = w * 4; i < w * 4 + 4; ++i) {
+        const colour = indices[i];
+        if (colour === painted[i]) continue;
+        painted[i] = colour;
+        out[i] = screen.colours[colour & 15];
+        const y = Math.floor(i / width), x = i - y * width;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        if (x < left) left = x;
+        if (x > right) right = x;
+      }
+    }
+    SuiteCursor.place(screen);
+    if (bottom < 0) return;
+    const columns = right - left + 1, rows = bottom - top + 1;
+    plain.getContext("2d").putImageData(plainImage, 0, 0, left, top, columns, rows);
+    const canvas = $("screen");
+    const scaleX = canvas.width / width, scaleY = canvas.height / screen.height;
+    const context = canvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(plain, left, top, columns, rows,
+                      left * scaleX, top * scaleY, columns * scaleX, rows * scaleY);
+  }
+
+  // The whole screen again (a new canvas size).
+  function repaint() {
+    painted = null;
+    SuiteCursor.forget();
+    paint();
+  }
+
+  // The screen's colour numbers, read from the program's memory (which may have grown since).
+  function screenIndices() {
+    return screen.owner.HEAPU8.subarray(screen.pixels, screen.pixels + screen.width * screen.height);
+  }
+
+  // The 4:3 picture as large as its box allows, letterboxed. The canvas holds the screen
+  // enlarged by whole pixels to at least the shown size, so every screen pixel has the same
+  // crisp shape; the browser scales that down the last fraction.
+  function fit() {
+    const canvas = $("screen");
+    const box = $("screen-box");
+    const ratio = window.devicePixelRatio || 1;
+    const boxWidth = box.clientWidth * ratio;
+    const boxHeight = box.clientHeight * ratio;
+    const shownWidth = Math.max(1, Math.floor(Math.min(boxWidth, (boxHeight * 4) / 3)));
+    const shownHeight = Math.max(1, Math.floor((shownWidth * 3) / 4));
+    const width = screen ? screen.width : 640;
+    const height = screen ? screen.height : 480;
+    canvas.width = width * Math.max(1, Math.ceil(shownWidth / width));
+    canvas.height = height * Math.max(1, Math.ceil(shownHeight / height));
+    canvas.style.width = `${shownWidth / ratio}px`;
+    canvas.style.height = `${shownHeight / ratio}px`;
+    if (screen) repaint();
+  }
+
+  // The program hides the mouse pointer over the screen (it draws its own); an ended program
+  // gives it back.
+  function hidePointer() {
+    $("screen").style.cursor = "none";
+  }
+  function showPointer() {
+    $("screen").style.cursor = "";
+  }
+
+  // The Save button: the screen as name.png, one pixel per screen pixel.
+  function savePng(name) {
+    // The keys go on to the program.
+    $("screen").focus();
+    if (!screen) return;
+    plain.toBlob((blob) => {
+      const link = document.createElement("a");
+      link.download = `${name}.png`;
+      link.href = URL.createObjectURL(blob);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, "image/png");
+  }
+
+  // The shown screen (null when none), its picture at one pixel per screen pixel (null before
+  // the first screen), and whether a frame waits for the browser to paint it.
+  const shown = () => screen;
+  const picture = () => plain;
+  const paintPending = () => framePending;
+
+  return { show, hide, frame, fit, hidePointer, showPointer, savePng, shown, picture, paintPending };
+})();

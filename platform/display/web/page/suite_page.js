@@ -1,0 +1,84 @@
+// The page of one program: runs the program's module (createSuiteProgram, made by Emscripten)
+// with this page as its display (the calls of web_canvas.js go to the page object below), keeps
+// its console's transcript, says on the status line how it goes and when it has ended, and runs
+// it again on request.
+"use strict";
+
+const SuitePage = (() => {
+  let programName = "";
+  let programArguments = [];
+
+  const $ = (id) => document.getElementById(id);
+
+  function addTranscript(text) {
+    SuiteProgram.transcript += `${text}\n`;
+    $("transcript").textContent = SuiteProgram.transcript;
+  }
+
+  // The ended program's screen stays on show until a key, the status line saying so.
+  function keep(title) {
+    SuiteProgram.setStatus(`${title[0].toUpperCase()}${title.slice(1)}.`);
+    // What the program wrote is saved now, whether or not the key ever comes.
+    SuiteStore.saveAndList(SuiteProgram.module);
+  }
+
+  function ended(code) {
+    SuiteProgram.running = false;
+    SuiteProgram.exitCode = code;
+    const how = code === 0 ? "" : ` with exit code ${code}`;
+    SuiteProgram.setStatus(`The program has ended${how}.`);
+    $("run-again").hidden = false;
+    $("run-again").focus();
+    SuiteScreen.showPointer();
+    SuiteStore.saveAndList(SuiteProgram.module);
+  }
+
+  function run() {
+    SuiteProgram.running = true;
+    SuiteProgram.exitCode = null;
+    SuiteProgram.transcript = "";
+    $("transcript").textContent = "";
+    $("run-again").hidden = true;
+    SuiteProgram.setStatus("Running: type and point on the screen.");
+    $("screen").focus();
+    const page = {
+      show: SuiteScreen.show, frame: SuiteScreen.frame, hide: SuiteScreen.hide,
+      hidePointer: SuiteScreen.hidePointer, keep, ended, wait: SuiteTurns.wait,
+    };
+    const settings = {
+      page,
+      print: addTranscript,
+      printErr: addTranscript,
+      arguments: programArguments,
+      stdin: () => null,
+      preRun: [SuiteStore.mount],
+      onAbort: (what) => {
+        SuiteProgram.running = false;
+        SuiteProgram.setStatus(`The program stopped: ${what}`);
+        $("run-again").hidden = false;
+      },
+    };
+    createSuiteProgram(settings).then((instance) => { SuiteProgram.module = instance; });
+    // NOTE: the module runs before the promise settles; the page needs it from the first call.
+    SuiteProgram.module = settings;
+  }
+
+  // Runs the program name (its module already loaded); options.arguments: its command line
+  // (for the benchmark's module).
+  function start(name, options = {}) {
+    programName = name;
+    programArguments = options.arguments || [];
+    const canvas = $("screen");
+    SuiteKeys.attach(canvas);
+    window.addEventListener("resize", SuiteScreen.fit);
+    canvas.addEventListener("focus", SuiteCursor.blink);
+    canvas.addEventListener("blur", SuiteCursor.blink);
+    $("run-again").addEventListener("click", run);
+    $("save-png").addEventListener("click", () => SuiteScreen.savePng(programName));
+    $("upload").addEventListener("change", SuiteStore.add);
+    SuiteScreen.fit();
+    run();
+  }
+
+  return { start };
+})();
