@@ -2,8 +2,9 @@
 # Programs given too little memory (ulimit -v) end as the runtime's own stops do: one line on
 # standard error and an exit code below 128, never an abort with a core dump. Each program runs
 # under limits stepped from where the loader itself gives up to where the program has room,
-# off-screen with keys that end it at once (nbody is given a file it cannot open, its own one-line stop); at each step it either finishes (exit 0),
-# stops with its one line, or is refused by the loader before it starts (exit 127).
+# off-screen with keys that end it at once (nbody is given a file it cannot open, its own
+# one-line stop); at each step it either finishes (exit 0), stops with its one line, or is
+# refused by the loader before it starts (exit 127).
 # Usage: memory_limit.sh BIN_DIR
 set -euo pipefail
 bin_dir=$(cd "${1:?usage: memory_limit.sh BIN_DIR}" && pwd)
