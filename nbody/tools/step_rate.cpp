@@ -1,11 +1,16 @@
 // nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time, on the display
 // the environment chooses (the window, or off-screen with BGI_DISPLAY=headless), and prints the
 // steps per second. Used to compare the cost of the window with the off-screen display.
-// Usage: nbody_step_rate [SECONDS [BODIES]]
+// Scenes: "rings" (two rings of equal bodies, which fly apart and leave the screen) and "sun"
+// (a heavy sun and light planets in circular orbits, put back every 4096 steps, so that every
+// body stays on the screen and the window always has something to show).
+// Usage: nbody_step_rate [SECONDS [BODIES [rings|sun]]]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <algorithm>
 
 #include "nbody/scenario_file.h"
 #include "nbody/simulation.h"
@@ -17,6 +22,8 @@ namespace {
 
 double Seconds = 5;
 int BodyTotal = 60;
+bool SunScene = false;
+constexpr long StepsPerScene = 4096;
 
 // Bodies on two rings around the screen centre, each ring turning as an orbit would.
 void PlaceBodies() {
@@ -34,8 +41,40 @@ void PlaceBodies() {
   }
 }
 
+// A sun of mass 10000 at the screen centre and planets of mass 0.001 on circles of 60 to 220
+// pixels, each at the speed of a circular orbit.
+void PlaceSunAndPlanets() {
+  nbody::G = platform::real(0.05);
+  nbody::BodyCount = static_cast<std::int16_t>(BodyTotal);
+  const double sunMass = 10000;
+  nbody::Body& sun = nbody::Bodies[1];
+  sun.PosX = platform::real(320);
+  sun.PosY = platform::real(240);
+  sun.VelX = platform::real(0);
+  sun.VelY = platform::real(0);
+  sun.Mass = platform::real(sunMass);
+  for (int k = 2; k <= BodyTotal; ++k) {
+    const double radius = 60 + 160.0 * (k - 2) / std::max(1, BodyTotal - 2);
+    const double angle = 2.399963 * k;  // the golden angle, so that planets spread round
+    const double speed = std::sqrt(0.05 * sunMass / radius);
+    nbody::Body& body = nbody::Bodies[k];
+    body.PosX = platform::real(320 + radius * std::cos(angle));
+    body.PosY = platform::real(240 + radius * std::sin(angle));
+    body.VelX = platform::real(-speed * std::sin(angle));
+    body.VelY = platform::real(speed * std::cos(angle));
+    body.Mass = platform::real(0.001);
+  }
+}
+
+void PlaceScene() {
+  if (SunScene)
+    PlaceSunAndPlanets();
+  else
+    PlaceBodies();
+}
+
 void Run() {
-  PlaceBodies();
+  PlaceScene();
   std::int16_t driver = platform::VGA;
   std::int16_t mode = platform::VGAHi;
   platform::InitGraph(driver, mode, "");
@@ -51,6 +90,7 @@ void Run() {
     platform::KeyPressed();
     ++steps;
     if (steps % 64 == 0) now = std::chrono::steady_clock::now();
+    if (SunScene && steps % StepsPerScene == 0) PlaceScene();
   } while (now < end);
   const double elapsed = std::chrono::duration<double>(now - start).count();
   platform::CloseGraph();
@@ -62,8 +102,10 @@ void Run() {
 int main(int argc, char** argv) {
   if (argc > 1) Seconds = std::atof(argv[1]);
   if (argc > 2) BodyTotal = std::atoi(argv[2]);
-  if (Seconds <= 0 || BodyTotal < 1 || BodyTotal > nbody::MaxBodies) {
-    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS [BODIES 1-60]]\n");
+  if (argc > 3) SunScene = std::string(argv[3]) == "sun";
+  if (Seconds <= 0 || BodyTotal < 1 || BodyTotal > nbody::MaxBodies ||
+      (argc > 3 && !SunScene && std::string(argv[3]) != "rings")) {
+    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS [BODIES 1-60 [rings|sun]]]\n");
     return 2;
   }
   return platform::RunProgram("nbody_step_rate", Run);
