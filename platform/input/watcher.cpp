@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
@@ -96,6 +97,20 @@ void Run() {
 }
 
 }  // namespace
+
+void WatchSignals(const sigset_t& signals, void (*onSignal)(int signal)) {
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const int fd = signalfd(-1, &signals, SFD_CLOEXEC);
+  if (fd < 0) return;
+  Watch(SourceId::Signals, {fd,
+                            [fd, onSignal] {
+                              signalfd_siginfo info{};
+                              if (read(fd, &info, sizeof info) == sizeof info)
+                                onSignal(static_cast<int>(info.ssi_signo));
+                              return true;
+                            },
+                            nullptr, nullptr});
+}
 
 void Watch(SourceId id, Source source) {
   WatcherState& s = State();

@@ -4,6 +4,8 @@
 // hand what came to the program's thread and wake it.
 #pragma once
 
+#include <signal.h>
+
 #include <functional>
 
 namespace platform::input::watcher {
@@ -23,5 +25,8 @@ struct Source {
 // Watches this source from now on, in place of any before it under the same id; the thread
 // starts at the first call (again in a child process).
 void Watch(SourceId id, Source source);
+// The stop signals, blocked in the calling thread (and so in the threads it makes later) and
+// taken from a signalfd: `onSignal` runs on the watcher's thread with each one's number.
+void WatchSignals(const sigset_t& signals, void (*onSignal)(int signal));
 
 }  // namespace platform::input::watcher

@@ -1,8 +1,6 @@
 // RunProgram: the whole life of a program, on the calling thread. Starts the terminal's restore
 // and the handling of stop signals, runs the body, and turns its end into an exit code.
-#include <pthread.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,10 +49,7 @@ void StopBySignal(int exitCode) {
 // NOTE: the signals are blocked in every thread and read by the input watcher from a signalfd,
 // so the hooks run as ordinary code rather than inside a signal handler. Threads made later
 // inherit the mask.
-void TakeSignal(int fd) {
-  signalfd_siginfo info{};
-  if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return;
-  const int signal = static_cast<int>(info.ssi_signo);
+void TakeSignal(int signal) {
   if (signal == SIGTSTP) {
     terminal::SuspendRawMode();
     kill(getpid(), SIGSTOP);
@@ -73,11 +68,7 @@ void StartSignalHandling() {
   sigemptyset(&handled);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT})
     sigaddset(&handled, signal);
-  pthread_sigmask(SIG_BLOCK, &handled, nullptr);
-  const int fd = signalfd(-1, &handled, SFD_CLOEXEC);
-  if (fd < 0) return;
-  input::watcher::Watch(input::watcher::SourceId::Signals,
-                        {fd, [fd] { TakeSignal(fd); return true; }, nullptr, nullptr});
+  input::watcher::WatchSignals(handled, TakeSignal);
 }
 
 void WriteErrorLine(const std::string& line) { console::ErrorWrite(line + "\n"); }
