@@ -30,8 +30,8 @@ test: build
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, with clang,
 # and the fuzz targets for a bounded time; then the window tests, where the program's thread
-# and the window's run side by side, and the unit tests under ThreadSanitizer in a build of
-# their own. Any report
+# and the input watcher's run side by side, and the unit tests under ThreadSanitizer in a build
+# of their own. Any report
 # fails the run (halt_on_error); tests/thread_sanitizer.supp names the third-party libraries
 # left out, never our code.
 test-sanitize: deps

@@ -42,7 +42,8 @@ double Seconds(SteadyClock::duration duration) {
   return std::chrono::duration<double>(duration).count();
 }
 
-// CPU time of every thread of the process: the program's, the window's, the input reader's.
+// CPU time of every thread of the process: the program's, which owns the window, and the input
+// watcher's.
 double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -65,7 +66,7 @@ void BM_DrawingStep(benchmark::State& state) {
   }
   const double wall = Seconds(SteadyClock::now() - start);
   state.counters["steps_per_second"] = static_cast<double>(state.iterations()) / wall;
-  // Every thread of the process: the program's, the window's, the input reader's.
+  // Every thread of the process: the program's and the input watcher's.
   state.counters["cpu_cores"] = (ProcessCpuSeconds() - cpuStart) / wall;
 }
 BENCHMARK(BM_DrawingStep)->UseRealTime();
