@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 #include "platform/runtime.h"
 
 namespace platform::console {

@@ -10,7 +10,7 @@
 
 #include "platform/console/internal.h"
 #include "platform/console/text_screen.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/input.h"
 #include "platform/input/input.h"
 #include "platform/input/terminal.h"
@@ -40,9 +40,8 @@ bool OnProgramThread(const ShownScreens& s) {
 
 // Shows a screen on the display; remembers whether keys now come from the display's side.
 bool Show(display::Screen& screen, std::string& whyNot) {
-  display::Display& shown = display::CurrentDisplay();
-  const bool ok = shown.Show(screen, ProgramName(), whyNot);
-  const bool onWindow = ok && !shown.StandardInputIsKeys();
+  const bool ok = display::ShowOnDisplay(screen, ProgramName(), whyNot);
+  const bool onWindow = ok && !display::StandardInputIsKeys();
   {
     ShownScreens& s = Screens();
     std::lock_guard lock(s.Mutex);
@@ -53,7 +52,7 @@ bool Show(display::Screen& screen, std::string& whyNot) {
   input::SetStandardInputIsKeys(!onWindow);
   // NOTE: a test's console is its own: the terminal it runs in is left alone; a page has none.
   if (onWindow && !terminal::IsTerminal() && !input::ConsoleCaptured() &&
-      shown.HasProcessConsole())
+      display::HasProcessConsole())
     input::StartTerminalKeys();
   return ok;
 }
@@ -115,7 +114,7 @@ void LeaveGraphicsScreen() {
   }
   if (kind != ConsoleKind::TextScreen) {
     // A console of standard streams has no screen to come back to.
-    display::CurrentDisplay().Close();
+    display::CloseDisplay();
     {
       std::lock_guard lock(s.Mutex);
       s.OnWindow = false;
@@ -139,13 +138,12 @@ void KeepEndedScreen(int exitCode) {
     if (s.Kind != ConsoleKind::TextScreen || !s.OnWindow || !s.WrittenSinceSwitch) return;
     textShown = s.TextShown;
   }
-  display::Display& shown = display::CurrentDisplay();
   // NOTE: an error line written while the graphics screen was shown (a runtime error) went to
   // the text screen behind it; the ended program shows that screen, so the line can be read.
   std::string whyNot;
   if (!textShown && !Show(TheTextScreen().Pixels(), whyNot)) return;
-  if (!shown.KeepShowingAtEnd(std::string(ProgramName()) + " has ended: press a key to close",
-                              exitCode))
+  if (!display::KeepShowingAtEnd(
+          std::string(ProgramName()) + " has ended: press a key to close", exitCode))
     return;
   // Keys typed before the end were meant for the program, not for this.
   input::TerminalKeysAgain();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 
 namespace platform::console {
 

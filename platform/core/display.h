@@ -1,7 +1,8 @@
-// Where the screen is shown. Backends behind one small interface, chosen once at start-up: the
-// window (SDL2, the default) and the off-screen display (BGI_DISPLAY=headless) natively, the
-// page's canvas in the web build. The graphics device draws into a Screen and knows nothing of
-// any of them.
+// What a display backend does: the window (SDL2, the default) and the off-screen display
+// (BGI_DISPLAY=headless) natively, the page's canvas in the web build, chosen once at start-up.
+// Only the backends and the choice include this; the rest of the platform calls the display
+// chosen through display_calls.h, and the graphics device draws into a Screen and knows nothing
+// of any of them.
 //
 // NOTE: the program's thread owns its display, as small window libraries have it: every call
 // below but Wake comes from that thread, at the program's polls, pauses and waits, and a
@@ -9,39 +10,13 @@
 // screen's pixels.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/core/display_calls.h"
+#include "platform/core/screen.h"
 
 namespace platform::display {
-
-// The pixels of a screen (the graphics screen or the text screen): one byte per pixel, colour 0
-// to 15, row by row.
-struct Screen {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Pixels;
-  // Counts drawing operations: a display presents the screen when it has moved on, and polls
-  // tell a waiting program from a drawing one by it.
-  std::uint64_t DrawingCounter = 0;
-  // A text screen's blinking cursor: the top-left pixel of its underline packed as x | y << 16,
-  // and its size, drawn in the text's colour when the blink shows it. A graphics screen has
-  // none.
-  static constexpr std::uint32_t NoCursor = 0xFFFFFFFFu;
-  std::uint32_t Cursor = NoCursor;
-  int CursorWidth = 0;
-  int CursorHeight = 0;
-  std::uint8_t CursorColor = 7;
-};
-
-// Moves on with every drawing operation on any screen: polls tell a waiting program from a
-// drawing one by it. The program's thread's own.
-inline std::uint64_t DrawingOperations = 0;
-
-using WaitDeadline = std::optional<std::chrono::steady_clock::time_point>;
 
 // What a backend does; the off-screen display shows how little that is.
 class Display {
@@ -96,9 +71,5 @@ Display& WindowLikeOffscreenDisplay();
 std::string OffscreenShownTitle();
 Display& WindowDisplay();  // in the web build: the page's canvas
 
-// Writes the screen as a PNG in the 16-colour palette, one image pixel per screen pixel.
-bool WritePng(const Screen& screen, const std::string& path, std::string& whyNot);
-// The 16 colours of the EGA/VGA palette as 0xRRGGBB.
-extern const std::uint32_t Palette[16];
 
 }  // namespace platform::display

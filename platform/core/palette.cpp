@@ -1,5 +1,5 @@
 // The 16 colours every display shows the screen's colour numbers in.
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 
 namespace platform::display {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 
 namespace platform::display {
 

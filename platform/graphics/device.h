@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 
 namespace platform::graphics {
 
@@ -42,6 +42,10 @@ void CountDrawing();
 void SetGraphResult(std::int16_t code);
 // The screen colour of a colour number: 0 to 15 as they are, higher numbers folded onto 1..15.
 std::uint8_t DeviceColor(std::uint16_t color);
+
+// Writes the screen as a PNG in the 16-colour palette, one image pixel per screen pixel (the
+// snapshot); a page has none, and saves its screen with its own button.
+bool WritePng(const display::Screen& screen, const std::string& path, std::string& whyNot);
 
 // Clipped pixel and line plotting on the open screen (no counting, no checks).
 inline void Plot(display::Screen& screen, int x, int y, std::uint8_t color) {

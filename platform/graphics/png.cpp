@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/display.h"
+#include "platform/graphics/device.h"
 
-namespace platform::display {
+namespace platform::graphics {
+
+using display::Palette;
+using display::Screen;
 
 namespace {
 
@@ -83,4 +86,4 @@ bool WritePng(const Screen& screen, const std::string& path, std::string& whyNot
   return true;
 }
 
-}  // namespace platform::display
+}  // namespace platform::graphics

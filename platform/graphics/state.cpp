@@ -71,7 +71,7 @@ const char* SnapshotPath() {
 
 void WriteSnapshot(const display::Screen& screen, const char* path) {
   std::string whyNot;
-  if (!display::WritePng(screen, path, whyNot))
+  if (!graphics::WritePng(screen, path, whyNot))
     console::ErrorWrite("graphics: no snapshot " + std::string(path) + ": " + whyNot + "\n");
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/input/input.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
 
@@ -24,7 +24,7 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths) {
   // NOTE: a clock read is a poll too: animation loops read the clock between whole frames.
   core::ExitIfRequested();
-  display::CurrentDisplay().Poll();
+  display::PollDisplay();
   input::RunPollHook();
   input::NoteClockRead();
   if (manual) {
@@ -54,7 +54,7 @@ void Delay(unsigned milliseconds) {
   }
   // NOTE: both displays pause by sleeping, the window keeping the screen on show meanwhile, so
   // the pause goes to the display whether or not a screen is open.
-  display::CurrentDisplay().Pause(milliseconds);
+  display::PauseDisplay(milliseconds);
   core::ExitIfRequested();
 }
 

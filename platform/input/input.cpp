@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "platform/input.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/input/terminal.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
@@ -76,13 +76,13 @@ InputState& State() {
 // it after it has made itself wakeable: the notice is never lost.
 void Announce(InputState& s) {
   s.Generation.fetch_add(1, std::memory_order_seq_cst);
-  display::CurrentDisplay().Wake();
+  display::WakeDisplay();
 }
 
 // Sleeps in the display's wait until the generation moves on from `seen` or the deadline
 // passes.
 void SleepUntilNew(InputState& s, std::uint64_t seen, std::optional<Clock::time_point> deadline) {
-  display::CurrentDisplay().WaitForInput(
+  display::WaitForInput(
       [&] { return s.Generation.load(std::memory_order_seq_cst) != seen; }, deadline);
 }
 

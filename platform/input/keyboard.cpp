@@ -1,6 +1,6 @@
 // KeyPressed and ReadKey: the keyboard's side of the one key queue.
 #include "platform/input.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/input/input.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
@@ -11,7 +11,7 @@ namespace {
 // Everything a poll of the keyboard does before it looks at the queue.
 void PollKeyboard() {
   core::ExitIfRequested();
-  display::CurrentDisplay().Poll();
+  display::PollDisplay();
   input::RunPollHook();
   input::PumpConsoleKeys();
 }

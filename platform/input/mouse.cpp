@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/input.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/input/input.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
@@ -31,7 +31,7 @@ std::atomic<std::int16_t> row{0};
 // Everything a poll of the mouse does before the state is read.
 void PollMouse() {
   core::ExitIfRequested();
-  display::CurrentDisplay().Poll();
+  display::PollDisplay();
   input::RunPollHook();
   input::IdlePoll(display::DrawingOperations);
 }
@@ -55,9 +55,9 @@ void SetMouseState(std::uint16_t newButtons, std::int16_t newColumn, std::int16_
 
 // NOTE: the display tracks the mouse from the moment it shows the screen; starting the tracking
 // only brings the state up to date.
-void InitEvents() { display::CurrentDisplay().Poll(); }
+void InitEvents() { display::PollDisplay(); }
 
-void HideMouse() { display::CurrentDisplay().HidePointer(); }
+void HideMouse() { display::HidePointer(); }
 
 std::uint16_t MouseButtons() {
   PollMouse();

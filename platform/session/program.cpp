@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/console/internal.h"
-#include "platform/core/display.h"
+#include "platform/core/display_calls.h"
 #include "platform/runtime.h"
 #include "platform/core/stop.h"
 #include "platform/input/input.h"
@@ -140,15 +140,14 @@ int RunBody(void (*body)(), bool signals) {
 
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
   core::SetProgramName(programName);
-  display::Display& display = display::CurrentDisplay();
   // NOTE: a page has no terminal: every program's console is its text screen there.
-  console::UseConsole(display.HasProcessConsole() ? console : ConsoleKind::TextScreen);
+  console::UseConsole(display::HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
   std::set_terminate(EndOnUntakenFailure);
-  const int exitCode = RunBody(body, !input::ConsoleCaptured() && display.HasProcessConsole());
+  const int exitCode = RunBody(body, !input::ConsoleCaptured() && display::HasProcessConsole());
   console::KeepEndedScreen(exitCode);
   core::RunExitHooks();
-  display.End(exitCode);
+  display::EndDisplay(exitCode);
   console::FlushConsole();
   return exitCode;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
 #include "platform/tests/graphics_fixture.h"
@@ -250,7 +250,7 @@ TEST_F(GraphicsText, MainScreenMockLaysOutInsideThePanel) {
 
   std::string path = ::testing::TempDir() + "main_screen_mock.png";
   std::string whyNot;
-  ASSERT_TRUE(display::WritePng(platform::graphics::Graphics().Screen, path, whyNot)) << whyNot;
+  ASSERT_TRUE(graphics::WritePng(platform::graphics::Graphics().Screen, path, whyNot)) << whyNot;
 
   // The title in blue within the panel above the first row.
   int blue = 0;

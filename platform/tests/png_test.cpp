@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
+#include "platform/graphics/device.h"
 #include "platform/tests/png_reader.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(Png, WritesEveryPixelInThePalette) {
     Fill(screen, c.Width, c.Height);
     std::string path = ::testing::TempDir() + "png_test.png";
     std::string whyNot;
-    ASSERT_TRUE(platform::display::WritePng(screen, path, whyNot)) << whyNot;
+    ASSERT_TRUE(platform::graphics::WritePng(screen, path, whyNot)) << whyNot;
     pngtest::Image image;
     ASSERT_TRUE(pngtest::ReadPng(path, image));
     EXPECT_EQ(image.Width, c.Width);
@@ -48,7 +49,7 @@ TEST(Png, PaletteIsTheSixteenColours) {
   Fill(screen, 4, 4);
   std::string path = ::testing::TempDir() + "png_palette_test.png";
   std::string whyNot;
-  ASSERT_TRUE(platform::display::WritePng(screen, path, whyNot)) << whyNot;
+  ASSERT_TRUE(platform::graphics::WritePng(screen, path, whyNot)) << whyNot;
   pngtest::Image image;
   ASSERT_TRUE(pngtest::ReadPng(path, image));
   ASSERT_EQ(image.Palette.size(), 16u);
@@ -62,10 +63,10 @@ TEST(Png, PaletteIsTheSixteenColours) {
 TEST(Png, FailuresSayWhy) {
   Screen screen;
   std::string whyNot;
-  EXPECT_FALSE(platform::display::WritePng(screen, ::testing::TempDir() + "empty.png", whyNot));
+  EXPECT_FALSE(platform::graphics::WritePng(screen, ::testing::TempDir() + "empty.png", whyNot));
   EXPECT_EQ(whyNot, "no screen");
   Fill(screen, 2, 2);
-  EXPECT_FALSE(platform::display::WritePng(screen, "/nonexistent-folder/x.png", whyNot));
+  EXPECT_FALSE(platform::graphics::WritePng(screen, "/nonexistent-folder/x.png", whyNot));
   EXPECT_EQ(whyNot, "cannot create the file");
 }
 

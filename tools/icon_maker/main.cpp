@@ -10,7 +10,7 @@
 
 #include "icon_image.h"
 #include "platform/console/text_screen.h"
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 
 namespace {
 

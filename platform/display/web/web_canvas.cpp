@@ -132,10 +132,6 @@ WebCanvas& TheCanvas() {
 
 Display& WindowDisplay() { return TheCanvas(); }
 
-bool WritePng(const Screen&, const std::string&, std::string& whyNot) {
-  whyNot = "a page saves its screen with its own button";
-  return false;
-}
 
 }  // namespace platform::display
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/display.h"
+#include "platform/core/screen.h"
 #include "platform/display/window/window_layout.h"
 #include "platform/display/window/window_scaler.h"
 
