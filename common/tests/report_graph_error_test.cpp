@@ -55,7 +55,10 @@ TEST_F(ReportGraphErrorTest, StopsWithTheContextAndTheMessage) {
                                  : platform::RegisterBGIdriver(image.data());
     ASSERT_LT(result, 0) << c.Context;
     const auto stop = platform::testing::RunToStop([&] { common::ReportGraphError(c.Context); });
-    ASSERT_TRUE(stop) << c.Context << ": did not stop";
+    if (!stop) {
+      ADD_FAILURE() << c.Context << ": did not stop";
+      continue;
+    }
     EXPECT_EQ(stop->ExitCode, 1) << c.Context;
     EXPECT_EQ(stop->Message, c.Line);
   }
