@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench/nbody_reference_step.h"
 #include "nbody/scenario_file.h"
 #include "nbody/simulation.h"
 #include "platform/console.h"
@@ -93,128 +94,21 @@ void RunSteps(benchmark::State& state) {
 void BM_Step(benchmark::State& state) { RunSteps<false>(state); }
 void BM_StepWithKeyPoll(benchmark::State& state) { RunSteps<true>(state); }
 
-// The references do exactly the program's work in another number type: the pull of every pair
-// taken once for both bodies, G times each mass once a step, every quantity in the program's order
-// of operations, the same tests of coincident bodies and test particles, the same motion and the
-// same clamped plotting. They differ from the program only in the arithmetic.
-template <typename Number>
-struct ReferenceOps;
-
-// Plain double: every result rounded to double, no range to keep.
-template <>
-struct ReferenceOps<double> {
-  static double Make(double value) { return value; }
-  static double Sqrt(double x) { return std::sqrt(x); }
-  static double AxisFactor(double across, double along) {
-    return std::cos(std::atan(std::fabs(across / along)));
-  }
-  static double Value(double x) { return x; }
-  static std::int16_t Coordinate(double position) {
-    if (position >= 32767.5) return 32767;
-    if (position <= -32768.5) return -32768;
-    return static_cast<std::int16_t>(std::lround(position));
-  }
-};
-
-// Reals with no care for their range: a scenario that leaves it would stop. Against double, what
-// the real type costs by itself; against the program, what keeping to the range costs.
-template <>
-struct ReferenceOps<real> {
-  static real Make(double value) { return real(value); }
-  static real Sqrt(real x) { return platform::Sqrt(x); }
-  static real AxisFactor(real across, real along) {
-    return platform::Cos(platform::ArcTan(platform::Abs(across / along)));
-  }
-  static double Value(real x) { return x.ToDouble(); }
-  static std::int16_t Coordinate(real position) {
-    if (position.ToDouble() >= 32767.5) return 32767;
-    if (position.ToDouble() <= -32768.5) return -32768;
-    return static_cast<std::int16_t>(platform::Round(position));
-  }
-};
-
-template <typename Number>
-struct ReferenceScene {
-  using Ops = ReferenceOps<Number>;
-  struct Body {
-    Number VelX, VelY, PosX, PosY, Mass;
-  };
-  std::array<Body, nbody::MaxBodies + 1> Bodies{};
-  std::array<Number, nbody::MaxBodies + 1> Gm{};
-  int Count = 0;
-  Number G{};
-
-  void Load(const std::array<StartBody, nbody::MaxBodies + 1>& scene, int n) {
-    Count = n;
-    G = Ops::Make(SceneG);
-    for (int k = 1; k <= n; ++k)
-      Bodies[k] = {Ops::Make(scene[k].VelX), Ops::Make(scene[k].VelY), Ops::Make(scene[k].PosX),
-                   Ops::Make(scene[k].PosY), Ops::Make(scene[k].Mass)};
-  }
-
-  // The acceleration of a body of mass massI, with G * massI = gmI, towards one of mass massJ.
-  static Number Acceleration(Number rSquared, Number massI, Number gmI, Number massJ,
-                             Number gmJ) {
-    if (rSquared == Number(0)) return Number(0);
-    if (massI == Number(0)) return gmJ / rSquared;
-    return ((gmI * massJ) / rSquared) / massI;
-  }
-
-  void Step() {
-    for (int i = 1; i <= Count; ++i) Gm[i] = G * Bodies[i].Mass;
-    for (int i = 1; i <= Count; ++i) {
-      Body& first = Bodies[i];
-      for (int j = i + 1; j <= Count; ++j) {
-        Body& second = Bodies[j];
-        const Number dx = first.PosX - second.PosX;
-        const Number dy = first.PosY - second.PosY;
-        const Number r = Ops::Sqrt(dx * dx + dy * dy);
-        const Number rSquared = r * r;
-        const Number aFirst = Acceleration(rSquared, first.Mass, Gm[i], second.Mass, Gm[j]);
-        const Number aSecond = Acceleration(rSquared, second.Mass, Gm[j], first.Mass, Gm[i]);
-        if (first.PosX > second.PosX) {
-          const Number factor = Ops::AxisFactor(dy, dx);
-          first.VelX = first.VelX - aFirst * factor;
-          second.VelX = second.VelX + aSecond * factor;
-        } else if (first.PosX < second.PosX) {
-          const Number factor = Ops::AxisFactor(dy, dx);
-          first.VelX = first.VelX + aFirst * factor;
-          second.VelX = second.VelX - aSecond * factor;
-        }
-        if (first.PosY > second.PosY) {
-          const Number factor = Ops::AxisFactor(dx, dy);
-          first.VelY = first.VelY - aFirst * factor;
-          second.VelY = second.VelY + aSecond * factor;
-        } else if (first.PosY < second.PosY) {
-          const Number factor = Ops::AxisFactor(dx, dy);
-          first.VelY = first.VelY + aFirst * factor;
-          second.VelY = second.VelY - aSecond * factor;
-        }
-      }
-    }
-    for (int i = 1; i <= Count; ++i) {
-      Bodies[i].PosX = Bodies[i].PosX + Bodies[i].VelX;
-      Bodies[i].PosY = Bodies[i].PosY + Bodies[i].VelY;
-    }
-    for (int i = 1; i <= Count; ++i)
-      platform::PutPixel(Ops::Coordinate(Bodies[i].PosX), Ops::Coordinate(Bodies[i].PosY),
-                         static_cast<std::uint16_t>(i));
-  }
-};
-
 template <typename Scene>
 void BM_Reference(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto start = StartScene(n);
   OpenOffscreen();
+  LoadScene(start, n);
+  const auto loaded = nbody::Bodies;
   Scene scene;
-  scene.Load(start, n);
+  scene.Load(loaded, n, SceneG);
   int steps = 0;
   for (auto _ : state) {
     scene.Step();
     if (++steps == StepsPerScene) {
       steps = 0;
-      scene.Load(start, n);
+      scene.Load(loaded, n, SceneG);
     }
   }
   benchmark::DoNotOptimize(scene.Bodies);
@@ -230,8 +124,9 @@ void BM_StepAgainstReference(benchmark::State& state) {
   const auto start = StartScene(n);
   OpenOffscreen();
   LoadScene(start, n);
-  ReferenceScene<double> reference;
-  reference.Load(start, n);
+  const auto loaded = nbody::Bodies;
+  bench::ReferenceScene<double> reference;
+  reference.Load(loaded, n, SceneG);
   using Clock = std::chrono::steady_clock;
   Clock::duration program{}, inDouble{};
   int steps = 0;
@@ -248,7 +143,7 @@ void BM_StepAgainstReference(benchmark::State& state) {
     if (++steps == StepsPerScene) {
       steps = 0;
       LoadScene(start, n);
-      reference.Load(start, n);
+      reference.Load(loaded, n, SceneG);
     }
   }
   benchmark::DoNotOptimize(reference.Bodies);
@@ -262,12 +157,12 @@ void BM_StepAgainstReference(benchmark::State& state) {
 BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(60);
 BENCHMARK(BM_StepWithKeyPoll)->Arg(2)->Arg(10)->Arg(60);
 BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(60);
-BENCHMARK(BM_Reference<ReferenceScene<double>>)
+BENCHMARK(BM_Reference<bench::ReferenceScene<double>>)
     ->Name("BM_ReferenceDoubleStep")
     ->Arg(2)
     ->Arg(10)
     ->Arg(60);
-BENCHMARK(BM_Reference<ReferenceScene<real>>)
+BENCHMARK(BM_Reference<bench::ReferenceScene<real>>)
     ->Name("BM_ReferenceUncheckedRealStep")
     ->Arg(2)
     ->Arg(10)

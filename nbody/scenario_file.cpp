@@ -21,11 +21,8 @@ platform::TextFile& ScenarioFile() {
   return *file;
 }
 
-[[noreturn]] void StopLoading(std::string message) {
-  platform::ProgramStop stop;
-  stop.ExitCode = 1;
-  stop.Message = "nbody: " + std::move(message);
-  throw stop;
+[[noreturn]] void StopLoading(const std::string& message) {
+  platform::Stop(1, "nbody: " + message);
 }
 
 // Reads the numbers of one file in order, each followed by a skip to the next line, and stops

@@ -8,7 +8,8 @@
 
 namespace nbody {
 
-// Distance in the plane between bodies i and j.
+// Distance in the plane between bodies i and j. The pair is measured for the pulls that may
+// follow, which find the shares of their pull along each axis already worked out.
 real Distance(std::int16_t i, std::int16_t j);
 
 // The acceleration of a body of mass massI at distance r from a body of mass massJ, reached
@@ -20,7 +21,9 @@ real PullAcceleration(real r, real massI, real massJ);
 // Adds to body i's velocity an acceleration a directed towards body j.
 void ApplyPull(real a, std::int16_t i, std::int16_t j);
 
-// The pull of every body on every other, on the positions at the start of the step.
+// The pull of every body on every other, on the positions at the start of the step: for each
+// pair, its Distance, and for each of its bodies the PullAcceleration of the other's pull,
+// applied by ApplyPull.
 void GravityStep();
 
 // Every body moved by its velocity.

@@ -30,7 +30,7 @@ constexpr const char* BodyPrompts[] = {"X position:", "Y position:", "Z position
 
 [[noreturn]] void Stop(Dialogue& dialogue, const std::string& message) {
   platform::Close(dialogue.ScenarioFile);
-  throw platform::ProgramStop{1, "scenario: " + message};
+  platform::Stop(1, "scenario: " + message);
 }
 
 // Stops when the file could not be created or written.

@@ -18,19 +18,6 @@ constexpr std::uint16_t White = 15;
 constexpr std::int16_t ScreenWidth = 640;
 constexpr std::int16_t ScreenHeight = 350;
 
-// Runs `compute`; false when it met a fault of real arithmetic (division by zero, overflow, or
-// a rounding beyond 32 bits) instead of giving its result.
-template <typename Compute>
-bool Representable(Compute compute) {
-  try {
-    compute();
-    return true;
-  } catch (const platform::ProgramStop& stop) {
-    if (stop.ExitCode != 200 && stop.ExitCode != 205 && stop.ExitCode != 207) throw;
-    return false;
-  }
-}
-
 // Hundredths from one clock reading to the next, counting a pass through midnight as the
 // clock's wrap back to 0.
 std::int64_t HundredthsBetween(std::int32_t earlier, std::int32_t later) {
@@ -93,7 +80,7 @@ void ViewProjectile(real velocity, real angle) {
     // then keeps the last position that could.
     std::int16_t nextX = x;
     std::int16_t nextY = y;
-    const bool positionKnown = Representable([&] {
+    const bool positionKnown = platform::CanWorkOut([&] {
       nextX = static_cast<std::int16_t>(platform::Round(PositionX(vx, t)));
       nextY = static_cast<std::int16_t>(platform::Round(PositionY(vy, t)));
     });
@@ -102,7 +89,7 @@ void ViewProjectile(real velocity, real angle) {
       y = nextY;
       std::int16_t px = 0;
       std::int16_t py = 0;
-      const bool onScreen = Representable([&] {
+      const bool onScreen = platform::CanWorkOut([&] {
         px = static_cast<std::int16_t>(
             platform::Round((real(ScreenWidth) / LaunchParameters.MaxX) * real(x)));
         py = static_cast<std::int16_t>(platform::Round(

@@ -103,8 +103,7 @@ std::string LengthUnitLabel() {
 bool FlightFormulasHold() {
   const real keptRange = LaunchParameters.Range;
   const real keptPeakHeight = LaunchParameters.PeakHeight;
-  bool hold = true;
-  try {
+  const bool hold = platform::CanWorkOut([] {
     ComputeRange(LaunchParameters.Velocity, LaunchParameters.Angle);
     ComputePeakHeight(LaunchParameters.Velocity, LaunchParameters.Angle);
     ComputeKineticEnergy();
@@ -117,10 +116,7 @@ bool FlightFormulasHold() {
     // keep their signs up to the landing, so the landing bounds every row.
     PositionX(vx, flightTime);
     PositionY(vy, flightTime);
-  } catch (const platform::ProgramStop& stop) {
-    if (stop.ExitCode != 200 && stop.ExitCode != 205 && stop.ExitCode != 207) throw;
-    hold = false;
-  }
+  });
   LaunchParameters.Range = keptRange;
   LaunchParameters.PeakHeight = keptPeakHeight;
   return hold;

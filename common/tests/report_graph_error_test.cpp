@@ -54,13 +54,13 @@ TEST_F(ReportGraphErrorTest, StopsWithTheContextAndTheMessage) {
     std::int16_t result = c.Font ? platform::RegisterBGIfont(image.data())
                                  : platform::RegisterBGIdriver(image.data());
     ASSERT_LT(result, 0) << c.Context;
-    try {
-      common::ReportGraphError(c.Context);
+    const auto stop = platform::testing::RunToStop([&] { common::ReportGraphError(c.Context); });
+    if (!stop) {
       ADD_FAILURE() << c.Context << ": did not stop";
-    } catch (const platform::ProgramStop& stop) {
-      EXPECT_EQ(stop.ExitCode, 1) << c.Context;
-      EXPECT_EQ(stop.Message, c.Line);
+      continue;
     }
+    EXPECT_EQ(stop->ExitCode, 1) << c.Context;
+    EXPECT_EQ(stop->Message, c.Line);
   }
 }
 

@@ -10,10 +10,10 @@ BeginWindowTest 120 ellipse "$@"
 StartWindowTest "$program"
 
 # The first points appear within moments; a loaded machine may take a little longer.
-for try in $(seq 1 50); do
+for attempt in $(seq 1 50); do
   Screenshot "$window" "$scratch/first.png"
   HasColour "$scratch/first.png" white && break
-  (( try < 50 )) || Fail "no white points within 5 s"
+  (( attempt < 50 )) || Fail "no white points within 5 s"
   sleep 0.1
 done
 

@@ -12,7 +12,6 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
 #include "platform/testing.h"
 
 namespace ellipse {
@@ -73,12 +72,8 @@ class TracerTest : public ::testing::Test {
   }
   // Runs the program to its stop; returns its exit code.
   static int RunMain() {
-    try {
-      Main();
-    } catch (const platform::ProgramStop& stop) {
-      return stop.ExitCode;
-    }
-    return -1;
+    const auto stop = platform::testing::RunToStop(Main);
+    return stop ? stop->ExitCode : -1;
   }
 };
 

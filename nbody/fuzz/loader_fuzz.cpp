@@ -12,7 +12,6 @@
 #include "nbody/scenario_file.h"
 #include "nbody/simulation.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
 #include "platform/testing.h"
 
 namespace {
@@ -51,13 +50,12 @@ Outcome Load(const std::string& consoleInput) {
   nbody::G = platform::real();
   platform::testing::SetConsoleInput(consoleInput);
   Outcome outcome;
-  try {
-    nbody::LoadScenario();
-  } catch (const platform::ProgramStop& stop) {
-    Check(stop.ExitCode == 1 && stop.Message.rfind("nbody: ", 0) == 0);
-    const std::size_t line = stop.Message.find(", line ");
+  const auto stop = platform::testing::RunToStop(nbody::LoadScenario);
+  if (stop) {
+    Check(stop->ExitCode == 1 && stop->Message.rfind("nbody: ", 0) == 0);
+    const std::size_t line = stop->Message.find(", line ");
     Check(line != std::string::npos);
-    outcome.Refusal = stop.Message.substr(line);
+    outcome.Refusal = stop->Message.substr(line);
     return outcome;
   }
   Check(nbody::BodyCount >= 1 && nbody::BodyCount <= nbody::MaxBodies);
@@ -70,15 +68,14 @@ void RunSteps() {
   std::int16_t driver = platform::VGA;
   std::int16_t mode = platform::VGAHi;
   platform::InitGraph(driver, mode, "");
-  try {
+  const auto stop = platform::testing::RunToStop([] {
     for (int step = 0; step < 2; ++step) {
       nbody::GravityStep();
       nbody::MoveBodies();
       nbody::PlotBodies();
     }
-  } catch (const platform::ProgramStop&) {
-    std::abort();
-  }
+  });
+  Check(!stop);
   platform::CloseGraph();
 }
 

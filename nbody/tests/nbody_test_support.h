@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "nbody/scenario_file.h"
 #include "platform/console.h"
 #include "platform/real.h"
-#include "platform/runtime.h"
 #include "platform/testing.h"
 
 namespace nbody::test {
@@ -32,14 +32,8 @@ inline void ClearBodies() {
 inline real Parsed(const std::string& text) { return platform::ParseReal(text).Value; }
 
 // The stop a routine ends with, if any.
-template <typename Routine>
-std::optional<platform::ProgramStop> StopOf(Routine routine) {
-  try {
-    routine();
-  } catch (const platform::ProgramStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
+inline std::optional<platform::testing::StopSeen> StopOf(const std::function<void()>& routine) {
+  return platform::testing::RunToStop(routine);
 }
 
 // A folder of its own for each test's files, removed at the end.

@@ -39,13 +39,13 @@ class LoadScenarioTest : public ::testing::Test {
   void TearDown() override { platform::testing::ResetPlatform(); }
 
   // Loads the file of this name as typed at the prompt; the stop it ended with, if any.
-  static std::optional<platform::ProgramStop> Load(const std::string& name) {
+  static std::optional<platform::testing::StopSeen> Load(const std::string& name) {
     platform::testing::SetConsoleInput(name + "\n");
     return test::StopOf(LoadScenario);
   }
 
   // Loads a file holding exactly these bytes.
-  std::optional<platform::ProgramStop> LoadBytes(const std::string& bytes) {
+  std::optional<platform::testing::StopSeen> LoadBytes(const std::string& bytes) {
     return Load(folder_.Write("scenario.scn", bytes));
   }
 

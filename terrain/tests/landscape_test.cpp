@@ -217,15 +217,10 @@ TEST_F(LandscapeTest, MainWaitsForAKeyLeavesItUnreadAndCreditsAfterClosing) {
     }
   });
 
-  int exitCode = -1;
-  try {
-    Main();
-  } catch (const platform::ProgramStop& stop) {
-    exitCode = stop.ExitCode;
-  }
+  const auto stop = platform::testing::RunToStop(Main);
   platform::testing::SetPollHook(nullptr);
 
-  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(stop ? stop->ExitCode : -1, 0) << "Main ends the program with Halt(0)";
   EXPECT_TRUE(drewBeforeWaiting);
   EXPECT_EQ(writtenWhileOpen, "");
   const std::string credits = platform::testing::TakeConsoleOutput();

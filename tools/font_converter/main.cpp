@@ -6,8 +6,8 @@
 //       the text screen's 8 x 16 code page 437 font, likewise
 //   font_converter images OUT.cpp TRIPLEX.jhf SMALL.jhf SANSSERIF.jhf GOTHIC.jhf
 //       the five driver images and the four stroked-font images from Hershey fonts
+#include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -75,11 +75,13 @@ int MakeImages(const std::string& out, const std::vector<std::string>& fonts) {
                                               MakeDriverPayload(10, {{0, 720, 350, 2}}))});
   for (int i = 0; i < 4; ++i) {
     std::vector<StrokeGlyph> hershey;
+    std::vector<std::uint8_t> payload;
     std::string why;
     if (!ReadHersheyFont(fonts[i], hershey, why)) return Fail(why);
-    images.push_back({recipes[i].Accessor,
-                      SealImage(fmt::FontImage, recipes[i].FileName,
-                                MakeStrokeFontPayload(hershey, recipes[i].Number, recipes[i].Scale))});
+    if (!MakeStrokeFontPayload(hershey, recipes[i].Number, recipes[i].Scale, payload, why))
+      return Fail(why);
+    images.push_back(
+        {recipes[i].Accessor, SealImage(fmt::FontImage, recipes[i].FileName, payload)});
   }
   std::string why;
   if (!WriteImagesSource(out, images, why)) return Fail(why);
@@ -90,20 +92,16 @@ int MakeImages(const std::string& out, const std::vector<std::string>& fonts) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  try {
-    if (args.size() >= 3 && args[0] == "bitmap")
-      return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 8,
-                        {"platform/graphics/device.h", "BitmapFont",
-                         "the 8 x 8 font of code page 437"});
-    if (args.size() >= 3 && args[0] == "textscreen")
-      return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 16,
-                        {"platform/console/text_screen.h", "TextScreenFont",
-                         "the text screen's 8 x 16 font of code page 437"});
-    if (args.size() == 6 && args[0] == "images")
-      return MakeImages(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+  if (args.size() >= 3 && args[0] == "bitmap")
+    return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 8,
+                      {"platform/graphics/device.h", "BitmapFont",
+                       "the 8 x 8 font of code page 437"});
+  if (args.size() >= 3 && args[0] == "textscreen")
+    return MakeBitmap(args[1], std::vector<std::string>(args.begin() + 2, args.end()), 16,
+                      {"platform/console/text_screen.h", "TextScreenFont",
+                       "the text screen's 8 x 16 font of code page 437"});
+  if (args.size() == 6 && args[0] == "images")
+    return MakeImages(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
   return Fail("usage: font_converter bitmap|textscreen OUT.cpp FONT.psf... | images OUT.cpp "
               "TRIPLEX.jhf SMALL.jhf SANSSERIF.jhf GOTHIC.jhf");
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/image_format.h"
@@ -75,15 +75,20 @@ void PutU16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
   out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-std::uint8_t AsByte(int value) {
-  if (value < -127 || value > 127) throw std::runtime_error("stroke coordinate out of range");
+// A coordinate as a signed byte; one beyond -127 to 127 gives 0 and clears `fits`.
+std::uint8_t AsByte(int value, bool& fits) {
+  if (value < -127 || value > 127) {
+    fits = false;
+    return 0;
+  }
   return static_cast<std::uint8_t>(static_cast<std::int8_t>(value));
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& hershey,
-                                                int fontNumber, StrokeScale scale) {
+bool MakeStrokeFontPayload(const std::vector<StrokeGlyph>& hershey, int fontNumber,
+                           StrokeScale scale, std::vector<std::uint8_t>& payload,
+                           std::string& whyNot) {
   std::array<std::optional<StrokeGlyph>, fmt::GlyphCount> glyphs;
   const int sideBearing = UsualSideBearing(hershey);
   for (int code = 32; code <= 126; ++code)
@@ -104,12 +109,13 @@ std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& 
   glyphs[0xF8] = Superscript(hershey['o' - 32], capTop);
   glyphs[0xFD] = Superscript(hershey['2' - 32], capTop);
 
-  std::vector<std::uint8_t> payload(fmt::FontTableOffset + fmt::GlyphCount * fmt::GlyphEntrySize);
+  bool fits = true;
+  payload.assign(fmt::FontTableOffset + fmt::GlyphCount * fmt::GlyphEntrySize, 0);
   payload[0] = static_cast<std::uint8_t>(fontNumber);
-  payload[1] = AsByte(top);
-  payload[2] = AsByte(capTop);
-  payload[3] = AsByte(baseline);
-  payload[4] = AsByte(bottom);
+  payload[1] = AsByte(top, fits);
+  payload[2] = AsByte(capTop, fits);
+  payload[3] = AsByte(baseline, fits);
+  payload[4] = AsByte(bottom, fits);
   // Pixels per half unit: the scale per Hershey unit halved.
   PutU16(payload, 5, scale.NumeratorX);
   PutU16(payload, 7, scale.NumeratorY);
@@ -126,16 +132,23 @@ std::vector<std::uint8_t> MakeStrokeFontPayload(const std::vector<StrokeGlyph>& 
     const StrokeGlyph& glyph = *glyphs[code];
     PutU16(payload, entry, static_cast<int>(strokes.size() / 2));
     PutU16(payload, entry + 2, static_cast<int>(glyph.Points.size()));
-    payload[entry + 4] = AsByte(glyph.Left);
-    payload[entry + 5] = AsByte(glyph.Right);
+    payload[entry + 4] = AsByte(glyph.Left, fits);
+    payload[entry + 5] = AsByte(glyph.Right, fits);
     for (const StrokePoint& p : glyph.Points) {
-      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.X));
-      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.Y));
+      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.X, fits));
+      strokes.push_back(p.PenUp ? static_cast<std::uint8_t>(fmt::PenUp) : AsByte(p.Y, fits));
     }
   }
-  if (strokes.size() / 2 >= fmt::NoGlyph) throw std::runtime_error("font too large");
+  if (!fits) {
+    whyNot = "stroke coordinate out of range";
+    return false;
+  }
+  if (strokes.size() / 2 >= fmt::NoGlyph) {
+    whyNot = "font too large";
+    return false;
+  }
   payload.insert(payload.end(), strokes.begin(), strokes.end());
-  return payload;
+  return true;
 }
 
 }  // namespace fontconverter

@@ -16,7 +16,7 @@ int RunFlight(const std::function<void(int pass)>& onReading = {}) {
   platform::testing::SetPollHook([&] {
     platform::testing::AdvanceClock(1);
     if (readings > 0 && onReading) onReading(readings - 1);
-    if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+    if (++readings > 1'000'000) test::StopRunaway("the flight does not end");
   });
   ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle);
   platform::testing::SetPollHook(nullptr);
@@ -111,7 +111,7 @@ TEST_F(AnimationTest, PositionsKeepTheirLow16Bits) {
       }
     }
     platform::testing::AdvanceClock(readings <= 40 ? 100 : 100'000);  // then on to the landing
-    if (++readings > 1000) throw test::RunawayProgram("the flight does not end");
+    if (++readings > 1000) test::StopRunaway("the flight does not end");
   });
   ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle);
   platform::testing::SetPollHook(nullptr);
@@ -164,9 +164,11 @@ TEST_F(AnimationTest, AFlightLongerThanTheClockCountsLastsTheLongestItCounts) {
     std::int64_t readings = 0;
     platform::testing::SetPollHook([&] {
       platform::testing::AdvanceClock(Step);
-      if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+      if (++readings > 1'000'000) test::StopRunaway("the flight does not end");
     });
-    EXPECT_NO_THROW(ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle));
+    const auto stop = platform::testing::RunToStop(
+        [] { ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle); });
+    EXPECT_FALSE(stop) << stop->Message;
     platform::testing::SetPollHook(nullptr);
     EXPECT_EQ(readings, 1 + c.Passes);
   }
@@ -193,9 +195,11 @@ TEST_F(AnimationTest, PointsOffTheRealScreenAreNotPlottedAndNeverStop) {
     // Long flights: the clock moves on in big steps.
     platform::testing::SetPollHook([&] {
       platform::testing::AdvanceClock(c.Velocity > 1000 ? 100000 : 1);
-      if (++readings > 1'000'000) throw test::RunawayProgram("the flight does not end");
+      if (++readings > 1'000'000) test::StopRunaway("the flight does not end");
     });
-    EXPECT_NO_THROW(ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle));
+    const auto stop = platform::testing::RunToStop(
+        [] { ViewProjectile(LaunchParameters.Velocity, LaunchParameters.Angle); });
+    EXPECT_FALSE(stop) << stop->Message;
     platform::testing::SetPollHook(nullptr);
     EXPECT_GT(readings, 1);
   }

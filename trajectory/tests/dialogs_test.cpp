@@ -137,7 +137,7 @@ TEST_F(DialogsTest, ValuesThatCannotStandAreAskedForAgain) {
     EXPECT_EQ(script.Waits().size(), c.Typed.size());
     EXPECT_EQ(LaunchParameters.*c.Setting, real(c.Stored));
     for (const Picture& wait : script.Waits()) EXPECT_EQ(wait, script.Waits()[0]);
-    EXPECT_NO_THROW(DrawMainScreen());
+    EXPECT_FALSE(platform::testing::RunToStop(DrawMainScreen));
   }
 }
 

@@ -183,7 +183,7 @@ TEST_F(DispatchTest, AMouseMovedDuringACommandStartsALaterOneInTheSamePass) {
         platform::testing::PushKeys("9\r");
       }
       if (dialogs == 2) platform::testing::PushKeys("33\r");
-      if (dialogs > 2) throw test::RunawayProgram("a wait not planned");
+      if (dialogs > 2) test::StopRunaway("a wait not planned");
     }
     inside = false;
   });

@@ -1,7 +1,6 @@
 // The launch settings, the flight formulas and the text helpers.
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
 #include "platform/testing.h"
 #include "trajectory/launch_parameters.h"
 
@@ -104,13 +103,11 @@ TEST_F(LaunchParametersTest, LengthUnitLabels) {
 
 TEST_F(LaunchParametersTest, GravityZeroStopsTheRangeWithDivisionByZero) {
   LaunchParameters.Gravity = 0;
-  try {
-    ComputeRange(LaunchParameters.Velocity, LaunchParameters.Angle);
-    FAIL() << "no stop";
-  } catch (const platform::ProgramStop& stop) {
-    EXPECT_EQ(stop.ExitCode, 200);
-    EXPECT_EQ(stop.Message, "Runtime error 200 at ComputeRange.");
-  }
+  const auto stop = platform::testing::RunToStop(
+      [] { ComputeRange(LaunchParameters.Velocity, LaunchParameters.Angle); });
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_EQ(stop->ExitCode, 200);
+  EXPECT_EQ(stop->Message, "Runtime error 200 at ComputeRange.");
 }
 
 TEST_F(LaunchParametersTest, FlightFormulasHoldWhereNoScreenWouldStop) {

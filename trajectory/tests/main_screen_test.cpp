@@ -178,12 +178,9 @@ TEST_F(MainScreenTest, PanelOutlineTakesTheColourLeftBefore) {
 
 TEST_F(MainScreenTest, ZeroGravityStopsAtTheRangeAfterTheRowsBefore) {
   LaunchParameters.Gravity = 0;
-  try {
-    DrawMainScreen();
-    FAIL() << "no stop";
-  } catch (const platform::ProgramStop& stop) {
-    EXPECT_EQ(stop.ExitCode, 200);
-  }
+  const auto stop = platform::testing::RunToStop(DrawMainScreen);
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_EQ(stop->ExitCode, 200);
   EXPECT_EQ(platform::GetPixel(245, 150), 4) << "Gravity row drawn";
   EXPECT_EQ(platform::GetPixel(245, 190), 7) << "Range row not drawn";
 }

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 #include "platform/testing.h"
 #include "trajectory/launch_parameters.h"
 #include "trajectory/screens.h"
@@ -54,14 +54,19 @@ struct Picture {
   friend bool operator==(const Picture&, const Picture&) = default;
 };
 
-// Thrown from the poll hook when the program waits for input the test did not plan, or polls
-// without end.
-struct RunawayProgram : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// The exit code of a program stopped by StopRunaway; no program ends with it of its own.
+constexpr int RunawayExitCode = 99;
+
+// Called from a poll hook when the program waits for input the test did not plan, or polls
+// without end: fails the test with the reason and stops the program, which brings it back to
+// the test.
+[[noreturn]] inline void StopRunaway(const std::string& why) {
+  ADD_FAILURE() << "the program ran away: " << why;
+  platform::Stop(RunawayExitCode, "runaway program: " + why);
+}
 
 // Feeds keys one chunk per wait: whenever the program polls with no key waiting, the screen is
-// captured and the next chunk is queued. A wait with no chunk left throws RunawayProgram.
+// captured and the next chunk is queued. A wait with no chunk left is a runaway (StopRunaway).
 class KeyScript {
  public:
   explicit KeyScript(std::vector<std::string> chunks, bool captureScreens = true)
@@ -86,9 +91,9 @@ class KeyScript {
       bool& flag;
       ~Leave() { flag = false; }
     } leave{inHook_};
-    if (++polls_ > 5'000'000) throw RunawayProgram("the program polls without end");
+    if (++polls_ > 5'000'000) StopRunaway("the program polls without end");
     if (platform::KeyPressed()) return;
-    if (next_ == chunks_.size()) throw RunawayProgram("the program waits for a key not planned");
+    if (next_ == chunks_.size()) StopRunaway("the program waits for a key not planned");
     if (capture_) waits_.push_back(Picture::Screen());
     platform::testing::PushKeys(chunks_[next_++]);
   }

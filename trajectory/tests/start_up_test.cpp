@@ -55,7 +55,7 @@ TEST_F(StartUpTest, RegistersTheNineImagesThenTheVgaDriverAndFontsAgain) {
     EXPECT_EQ(registrations[step].ImageKind, expected[step].Kind);
     EXPECT_EQ(registrations[step].Image, expected[step].Image);
     EXPECT_STREQ(registrations[step].Context, expected[step].Context);
-    EXPECT_NO_THROW(Register(registrations[step]));
+    EXPECT_FALSE(platform::testing::RunToStop([&] { Register(registrations[step]); }));
   }
 }
 
@@ -71,15 +71,12 @@ TEST_F(StartUpTest, AFailedRegistrationIsReportedWithItsContext) {
                         {Registration::Font, "Triplex"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Context);
-    try {
-      Register({c.Kind, damaged, c.Context});
-      FAIL() << "no stop";
-    } catch (const platform::ProgramStop& stop) {
-      EXPECT_EQ(stop.ExitCode, 1);
-      const std::string prefix = std::string(c.Context) + ": ";
-      EXPECT_EQ(stop.Message.substr(0, prefix.size()), prefix);
-      EXPECT_GT(stop.Message.size(), prefix.size()) << "the library's message follows";
-    }
+    const auto stop = platform::testing::RunToStop([&] { Register({c.Kind, damaged, c.Context}); });
+    ASSERT_TRUE(stop) << "no stop";
+    EXPECT_EQ(stop->ExitCode, 1);
+    const std::string prefix = std::string(c.Context) + ": ";
+    EXPECT_EQ(stop->Message.substr(0, prefix.size()), prefix);
+    EXPECT_GT(stop->Message.size(), prefix.size()) << "the library's message follows";
   }
 }
 
@@ -130,7 +127,7 @@ TEST_F(StartUpTest, AnyOtherFirstKeyOpensTheVelocityDialogAtCellZero) {
       return;
     }
     if (test::EntryDialogShown()) {
-      if (waits > 0) throw test::RunawayProgram("the dialog opened twice");
+      if (waits > 0) test::StopRunaway("the dialog opened twice");
       dialog = Picture::Screen();
       platform::testing::PushKeys("20\r");
       ++waits;
@@ -161,7 +158,7 @@ TEST_F(StartUpTest, ARuntimeFaultStopsTheRunAndNamesItsRoutine) {
     if (!platform::KeyPressed()) {
       if (stage == 0) platform::testing::PushKeys("5\r");
       if (stage == 1) LaunchParameters.Gravity = 0;
-      if (stage > 1000) throw test::RunawayProgram("no stop");
+      if (stage > 1000) test::StopRunaway("no stop");
       ++stage;
     }
     inside = false;

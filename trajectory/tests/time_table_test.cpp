@@ -121,7 +121,7 @@ TEST_F(TimeTableTest, ViewSpreadsheetWaitsForEnterAfterEachPage) {
     std::vector<std::string> keys{c.Interval};
     keys.insert(keys.end(), c.Pauses.begin(), c.Pauses.end());
     KeyScript script(keys);
-    ASSERT_NO_THROW(ViewSpreadsheet());
+    ASSERT_FALSE(platform::testing::RunToStop(ViewSpreadsheet));
     script.Release();
     EXPECT_TRUE(script.Finished());
     ASSERT_EQ(script.Waits().size(), keys.size());

@@ -1,0 +1,90 @@
+// The gravity step: the distance of two bodies, the acceleration one body's pull gives the
+// other, that acceleration added to a body's velocity, and the step that applies the pull of
+// every body on every other through these three. All arithmetic in reals, every quantity
+// computed in the order the physics is written in; only where a result would leave the range
+// of a real does it count as its limit instead.
+#include "nbody/pair_measure.h"
+#include "nbody/real_range.h"
+#include "nbody/simulation.h"
+#include "platform/runtime.h"
+
+namespace nbody {
+
+namespace {
+
+// The pair last measured, by Distance or by a pull on two bodies measured afresh.
+// NOTE: the step measures each pair's distance and then pulls its two bodies, one right after
+// the other (GravityStep): both pulls find the pair's shares in the record and work out neither
+// again.
+pairs::PairRecord LastPair;
+
+}  // namespace
+
+real Distance(std::int16_t i, std::int16_t j) {
+  return pairs::Length(pairs::Measure(LastPair, Bodies[i], Bodies[j]));
+}
+
+real PullAcceleration(real r, real massI, real massJ) {
+  // NOTE: every piece is computed even after one before it went beyond (never stopping), so
+  // that one test after them decides.
+  bool beyond = false;
+  const real rSquared = platform::BoundedProduct(r, r, beyond);
+  if (!beyond) {
+    if (rSquared == real(0)) return real(0);
+    if (massI == real(0)) {
+      const real gm = platform::BoundedProduct(G, massJ, beyond);
+      const real pull = platform::BoundedQuotient(gm, rSquared, beyond);
+      if (!beyond) return pull;
+    } else {
+      const real gm = platform::BoundedProduct(G, massI, beyond);
+      const real product = platform::BoundedProduct(gm, massJ, beyond);
+      const real force = platform::BoundedQuotient(product, rSquared, beyond);
+      const real a = platform::BoundedQuotient(force, massI, beyond);
+      if (!beyond) return a;
+    }
+  }
+  // NOTE: a force or one of its factors beyond the range of a real, as huge masses or huge
+  // distances give: the acceleration is what the force leads to, G * massJ / (r * r), reached in
+  // double arithmetic where no factor overflows; beyond the range it counts as its limit.
+  const double rd = r.ToDouble();
+  return NearestRealOrLimit(G.ToDouble() * massJ.ToDouble() / (rd * rd));
+}
+
+void ApplyPull(real a, std::int16_t i, std::int16_t j) {
+  Body& body = Bodies[i];
+  const Body& other = Bodies[j];
+  const pairs::PairRecord& shares = pairs::MeasuredOnce(LastPair, body, other);
+  if (body.PosX > other.PosX)
+    body.VelX = DifferenceOrLimit(body.VelX, a * shares.AlongX);
+  else if (body.PosX < other.PosX)
+    body.VelX = SumOrLimit(body.VelX, a * shares.AlongX);
+  if (body.PosY > other.PosY)
+    body.VelY = DifferenceOrLimit(body.VelY, a * shares.AlongY);
+  else if (body.PosY < other.PosY)
+    body.VelY = SumOrLimit(body.VelY, a * shares.AlongY);
+}
+
+// NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
+// bodies. Taking the pairs (i, j) with i < j in order, i outer, still adds the pulls on every
+// body in the order of the other bodies' numbers, on the positions at the start of the step, as
+// the pull of every j on every i in turn would.
+// NOTE: flattened, so that the pair loop runs with every routine inlined. The step's work runs
+// in a function of its own with nothing to destroy, apart from the RoutineName that names it:
+// in the web build every call made where an object waits to be destroyed goes through a
+// trampoline in JavaScript, which cost the real's rare paths more than their own work.
+[[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
+  for (std::int16_t i = 1; i <= BodyCount; ++i) {
+    for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
+      const real r = Distance(i, j);
+      ApplyPull(PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass), i, j);
+      ApplyPull(PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass), j, i);
+    }
+  }
+}
+
+void GravityStep() {
+  const platform::RoutineName routine("GravityStep");
+  GravityStepWork();
+}
+
+}  // namespace nbody

@@ -1,0 +1,91 @@
+// The measures of a pair of bodies that the gravity step needs: the separation of their
+// positions, its length, and the share of a pull along each axis; and the record of a pair as
+// measured, which the pulls that follow the measuring read again. Within the range of a real.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "nbody/real_range.h"
+#include "nbody/scenario_file.h"
+
+namespace nbody::pairs {
+
+// The differences of two bodies' positions, the first's minus the second's.
+struct Separation {
+  real Dx;
+  real Dy;
+};
+
+// A real's bits, as the double that holds it.
+inline std::uint64_t BitsOf(real value) { return std::bit_cast<std::uint64_t>(value.ToDouble()); }
+
+inline Separation SeparationOf(const Body& first, const Body& second) {
+  return {DifferenceOrLimit(first.PosX, second.PosX), DifferenceOrLimit(first.PosY, second.PosY)};
+}
+
+// sqrt(dx * dx + dy * dy).
+inline real Length(Separation s) {
+  bool beyond = false;
+  const real squareX = platform::BoundedProduct(s.Dx, s.Dx, beyond);
+  const real squareY = platform::BoundedProduct(s.Dy, s.Dy, beyond);
+  const real sum = platform::BoundedSumOfNonNegatives(squareX, squareY, beyond);
+  if (!beyond) [[likely]]
+    return platform::Sqrt(sum);
+  // NOTE: bodies more than about 1.3e19 pixels apart; the distance itself still fits a real
+  // unless the positions themselves are at the ends of the range.
+  return NearestRealOrLimit(std::hypot(s.Dx.ToDouble(), s.Dy.ToDouble()));
+}
+
+// cos(arctan(abs(q))) for q = across / along: abs(along) / r, the share of the pull along one
+// axis.
+inline real AxisFactor(real across, real along) {
+  return platform::Cos(platform::ArcTan(platform::Abs(QuotientOrLimit(across, along))));
+}
+
+// A pair as measured: the two positions, as bits, and the shares of a pull along x and along
+// y. A share is worked out only where the two coordinates on its axis differ, the only pairs
+// whose pull has a part along it.
+// NOTE: the separations of the two orders of a pair differ only in sign, which leaves both
+// quotients' magnitudes, and so both shares, the same bit for bit: the record serves the pair
+// in either order.
+struct PairRecord {
+  // NaN's bits for the first x until a pair is measured, so that no body matches.
+  std::uint64_t PosX1 = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+  std::uint64_t PosY1 = 0, PosX2 = 0, PosY2 = 0;
+  real AlongX;
+  real AlongY;
+};
+
+// The two bodies measured into the record, first first; their separation.
+inline Separation Measure(PairRecord& record, const Body& first, const Body& second) {
+  const Separation s = SeparationOf(first, second);
+  record.PosX1 = BitsOf(first.PosX);
+  record.PosY1 = BitsOf(first.PosY);
+  record.PosX2 = BitsOf(second.PosX);
+  record.PosY2 = BitsOf(second.PosY);
+  if (first.PosX != second.PosX) record.AlongX = AxisFactor(s.Dy, s.Dx);
+  if (first.PosY != second.PosY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+  return s;
+}
+
+// Whether the record holds the two bodies in this order, at the positions they have now.
+inline bool Holds(const PairRecord& record, const Body& first, const Body& second) {
+  return ((BitsOf(first.PosX) ^ record.PosX1) | (BitsOf(first.PosY) ^ record.PosY1) |
+          (BitsOf(second.PosX) ^ record.PosX2) | (BitsOf(second.PosY) ^ record.PosY2)) == 0;
+}
+
+// The record of the two bodies, in either order: as it stands when it holds them, else with
+// the two measured afresh.
+// NOTE: one test of the first x picks the order to compare in; a pair whose two bodies share
+// their x may then be measured again, which costs only the time.
+inline const PairRecord& MeasuredOnce(PairRecord& record, const Body& body, const Body& other) {
+  const bool held =
+      BitsOf(body.PosX) == record.PosX1 ? Holds(record, body, other) : Holds(record, other, body);
+  if (!held) Measure(record, body, other);
+  return record;
+}
+
+}  // namespace nbody::pairs
