@@ -7,7 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
-#include "platform/graphics/internal.h"
+#include "platform/graphics/seams.h"
 #include "platform/input/input.h"
 #include "platform/runtime.h"
 #include "platform/core/stop.h"

@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-#include "platform/console/internal.h"
+#include "platform/console/console.h"
 #include "platform/core/display_calls.h"
 #include "platform/runtime.h"
 #include "platform/core/stop.h"

@@ -2,10 +2,10 @@
 #include "platform/testing.h"
 
 #include "platform/console.h"
-#include "platform/console/internal.h"
+#include "platform/console/console.h"
 #include "platform/console/text_screen.h"
 #include "platform/core/display.h"
-#include "platform/graphics/internal.h"
+#include "platform/graphics/seams.h"
 #include "platform/input/input.h"
 #include "platform/runtime.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
-#include "platform/graphics/internal.h"
+#include "platform/graphics/seams.h"
 #include "platform/testing.h"
 
 namespace graphicstest {

@@ -1,5 +1,5 @@
-// Between the graphics device and the rest of the platform layer: the drawing counter that the
-// polling loops watch, and the reset of the device for tests.
+// The graphics device's face for the seams of tests: its reset, and the open screen's count of
+// drawing operations.
 #pragma once
 
 #include <cstdint>
