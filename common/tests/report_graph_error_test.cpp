@@ -11,7 +11,7 @@
 #include "platform/graphics/bgi_images.h"
 #include "platform/graphics.h"
 #include "platform/graphics/image_format.h"
-#include "platform/graphics/internal.h"
+#include "platform/graphics/seams.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 

@@ -17,7 +17,7 @@
 #include "nbody/tests/nbody_test_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/graphics/internal.h"
+#include "platform/graphics/seams.h"
 
 namespace nbody {
 namespace {
