@@ -5,11 +5,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "nbody/pair_measure.h"
 #include "nbody/scenario_file.h"
 #include "platform/graphics.h"
 #include "platform/real.h"
@@ -25,7 +25,7 @@ struct ReferenceOps;
 template <>
 struct ReferenceOps<double> {
   static double Make(double value) { return value; }
-  static std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+  static std::uint64_t Bits(double x) { return nbody::pairs::DoubleBits(x); }
   static double Sqrt(double x) { return std::sqrt(x); }
   static double AxisFactor(double across, double along) {
     return std::cos(std::atan(std::fabs(across / along)));
@@ -42,7 +42,7 @@ struct ReferenceOps<double> {
 template <>
 struct ReferenceOps<real> {
   static real Make(double value) { return real(value); }
-  static std::uint64_t Bits(real x) { return std::bit_cast<std::uint64_t>(x.ToDouble()); }
+  static std::uint64_t Bits(real x) { return nbody::pairs::DoubleBits(x.ToDouble()); }
   static real Sqrt(real x) { return platform::Sqrt(x); }
   static real AxisFactor(real across, real along) {
     return platform::Cos(platform::ArcTan(platform::Abs(across / along)));
@@ -66,7 +66,7 @@ struct ReferenceScene {
     Number VelX, VelY, PosX, PosY, Mass;
   };
   struct Measured {
-    std::uint64_t PosX1 = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+    std::uint64_t PosX1 = nbody::pairs::DoubleBits(std::numeric_limits<double>::quiet_NaN());
     std::uint64_t PosY1 = 0, PosX2 = 0, PosY2 = 0;
     Number AlongX{}, AlongY{};
   };

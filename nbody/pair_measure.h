@@ -3,9 +3,9 @@
 // measured, which the pulls that follow the measuring read again. Within the range of a real.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "nbody/real_range.h"
@@ -19,8 +19,17 @@ struct Separation {
   real Dy;
 };
 
+// A double's bits.
+// NOTE: through memcpy, which every compiler turns into a move: the web build's library has no
+// std::bit_cast.
+inline std::uint64_t DoubleBits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 // A real's bits, as the double that holds it.
-inline std::uint64_t BitsOf(real value) { return std::bit_cast<std::uint64_t>(value.ToDouble()); }
+inline std::uint64_t BitsOf(real value) { return DoubleBits(value.ToDouble()); }
 
 inline Separation SeparationOf(const Body& first, const Body& second) {
   return {DifferenceOrLimit(first.PosX, second.PosX), DifferenceOrLimit(first.PosY, second.PosY)};
@@ -53,7 +62,7 @@ inline real AxisFactor(real across, real along) {
 // in either order.
 struct PairRecord {
   // NaN's bits for the first x until a pair is measured, so that no body matches.
-  std::uint64_t PosX1 = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+  std::uint64_t PosX1 = DoubleBits(std::numeric_limits<double>::quiet_NaN());
   std::uint64_t PosY1 = 0, PosX2 = 0, PosY2 = 0;
   real AlongX;
   real AlongY;
