@@ -64,6 +64,7 @@ struct InputState {
   std::atomic<bool> HasPollHook{false};
 
   input::PointerGeometrySetting Pointer;  // under Mutex
+  std::atomic<unsigned> PointerSerial{0};  // moves on with every change of Pointer
 };
 
 InputState& State() {
@@ -150,6 +151,10 @@ void IdlePoll(std::uint64_t drawingCounter) {
   core::ExitIfRequested();
 }
 
+unsigned PointerGeometrySerial() {
+  return State().PointerSerial.load(std::memory_order_acquire);
+}
+
 PointerGeometrySetting PointerGeometry() {
   InputState& s = State();
   std::lock_guard lock(s.Mutex);
@@ -165,6 +170,7 @@ void SetMousePointerGeometry(int originX, int originY, int stepX, int stepY) {
     std::lock_guard lock(s.Mutex);
     s.Pointer = {true, originX, originY, stepX, stepY};
   }
+  s.PointerSerial.fetch_add(1, std::memory_order_release);
   Announce(s);
 }
 
@@ -224,6 +230,7 @@ void ResetInput() {
     s.HasPollHook.store(false);
     s.Pointer = {};
   }
+  s.PointerSerial.fetch_add(1, std::memory_order_release);
   s.PendingEscape.clear();
   s.ClockRead.store(false);
   s.IdleSince.reset();

@@ -44,6 +44,9 @@ struct PointerGeometrySetting {
   int StepY = 8;
 };
 PointerGeometrySetting PointerGeometry();
+// Moves on with every change of the pointer geometry: a poll of the display compares it, so that
+// the cell under a mouse at rest follows the geometry at once.
+unsigned PointerGeometrySerial();
 
 // ---- The key queue (input.cpp) ------------------------------------------------------------------
 // Moves the console bytes that have arrived into the key queue (raw terminal keys decoded).

@@ -33,6 +33,23 @@ void web_wait(double milliseconds, int wakeOnInput);
 namespace platform::display {
 namespace {
 
+// Where the mouse was last over the canvas, as a share of the screen's width and height (both
+// screens fill the same 4:3 shape), and its buttons.
+struct MouseOverCanvas {
+  bool Known = false;
+  double AcrossX = 0;
+  double DownY = 0;
+  std::uint16_t Buttons = 0;
+};
+MouseOverCanvas lastMouse;
+
+class WebCanvas;
+WebCanvas& TheCanvas();
+// Tells the program of the cell under the mouse's last place, by the rule of the screen shown
+// and the program's pointer geometry now: after a move, and after either changed under a mouse
+// at rest.
+void ReportMouse();
+
 // A program that computes for this long without a pause gives the browser a turn (its input,
 // its painting of the canvas).
 constexpr double kTurnEveryMilliseconds = 12;
@@ -51,6 +68,7 @@ class WebCanvas final : public Display {
     web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette,
                     reinterpret_cast<const std::uint32_t*>(&screen.Cursor), &screen.CursorWidth,
                     &screen.CursorHeight, &screen.CursorColor);
+    ReportMouse();
     return true;
   }
   // The page goes on showing the screen, its status line saying that the program has ended,
@@ -73,6 +91,10 @@ class WebCanvas final : public Display {
   // millisecond, the clock is read only at every kPollsPerClockRead-th, which delays a turn by
   // about a millisecond.
   void Poll() override {
+    if (input::PointerGeometrySerial() != pointerGeometry_) [[unlikely]] {
+      pointerGeometry_ = input::PointerGeometrySerial();
+      ReportMouse();
+    }
     if (--pollsUntilClockRead_ > 0) return;
     const double now = emscripten_get_now();
     const double perPoll = (now - lastClockRead_) / pollsPerClockRead_;
@@ -110,12 +132,15 @@ class WebCanvas final : public Display {
         web_canvas_frame(shown_->Pixels.data(), shown_->Width, shown_->Height);
       }
     }
+    // NOTE: the program may have set its pointer geometry since the last turn.
+    ReportMouse();
     web_wait(milliseconds, wakeOnInput ? 1 : 0);
     lastTurn_ = emscripten_get_now();
   }
 
   Screen* shown_ = nullptr;
   std::uint64_t presented_ = 0;
+  unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
   double lastTurn_ = 0;
   static constexpr int kPollsPerClockRead = 16;
   int pollsPerClockRead_ = 1;
@@ -126,6 +151,20 @@ class WebCanvas final : public Display {
 WebCanvas& TheCanvas() {
   static WebCanvas canvas;
   return canvas;
+}
+
+void ReportMouse() {
+  const Screen* screen = TheCanvas().Shown();
+  if (screen == nullptr || !lastMouse.Known) return;
+  const input::PointerGeometrySetting geometry = input::PointerGeometry();
+  const PointerLayout layout{geometry.Set, geometry.OriginX, geometry.OriginY, geometry.StepX,
+                             geometry.StepY};
+  const PixelPosition pixel{
+      std::clamp(static_cast<int>(lastMouse.AcrossX * screen->Width), 0, screen->Width - 1),
+      std::clamp(static_cast<int>(lastMouse.DownY * screen->Height), 0, screen->Height - 1)};
+  const Cell cell = CellAtPixel(pixel, screen->Width, screen->Height, layout);
+  input::SetMouseState(lastMouse.Buttons, static_cast<std::int16_t>(cell.Column),
+                       static_cast<std::int16_t>(cell.Row));
 }
 
 }  // namespace
@@ -151,15 +190,9 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
   using namespace platform::display;
   const Screen* screen = TheCanvas().Shown();
   if (screen == nullptr) return;
-  const platform::input::PointerGeometrySetting geometry = platform::input::PointerGeometry();
-  const PointerLayout layout{geometry.Set, geometry.OriginX, geometry.OriginY, geometry.StepX,
-                             geometry.StepY};
-  const PixelPosition pixel{std::clamp(x, 0, screen->Width - 1),
-                            std::clamp(y, 0, screen->Height - 1)};
-  const Cell cell = CellAtPixel(pixel, screen->Width, screen->Height, layout);
-  platform::input::SetMouseState(static_cast<std::uint16_t>(buttons),
-                                 static_cast<std::int16_t>(cell.Column),
-                                 static_cast<std::int16_t>(cell.Row));
+  lastMouse = {true, (x + 0.5) / screen->Width, (y + 0.5) / screen->Height,
+               static_cast<std::uint16_t>(buttons)};
+  ReportMouse();
 }
 
 }  // extern "C"

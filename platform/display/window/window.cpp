@@ -20,6 +20,7 @@
 #include "platform/display/window/window_input.h"
 #include "platform/display/window/window_view.h"
 #include "platform/display/window/window_x11.h"
+#include "platform/input/input.h"
 #include "platform/runtime.h"
 
 namespace platform::display {
@@ -126,6 +127,7 @@ class WindowBackend final : public Display {
   // has ended and the window still shows its text.
   int closeExitCode_ = 0;
   bool pointerHidden_ = false;
+  unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
 
   WindowView view_;
   WindowInput input_;
@@ -147,7 +149,17 @@ bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& 
   if (opening) {
     SDL_StartTextInput();
     input_ = WindowInput{};
+    // NOTE: a window opened under the mouse hears of it only when it moves.
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (SDL_GetMouseFocus() == view_.Window) {
+      input_.LastX = x;
+      input_.LastY = y;
+      input_.PositionKnown = true;
+    }
   }
+  // The cell under a mouse at rest, by the rule of the screen now shown.
+  ReportMouse(input_, view_);
   if (pointerHidden_) SDL_ShowCursor(SDL_DISABLE);
   const auto now = SteadyClock::now();
   nextFrame_ = now + view_.FrameInterval;
@@ -173,6 +185,10 @@ void WindowBackend::HidePointer() {
 
 void WindowBackend::Poll() {
   if (!HasWindow()) return;
+  if (input::PointerGeometrySerial() != pointerGeometry_) [[unlikely]] {
+    pointerGeometry_ = input::PointerGeometrySerial();
+    ReportMouse(input_, view_);
+  }
   const auto now = SteadyClock::now();
   if (now - lastEvents_ < kEventsEvery && now < nextFrame_) return;
   Serve(now, false);
@@ -254,6 +270,9 @@ void WindowBackend::Serve(SteadyClock::time_point now, bool presentAtOnce) {
   while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
   lastEvents_ = now;
   if (!HasWindow()) return;
+  // NOTE: a new screen or pointer geometry moves the cell under a mouse at rest.
+  pointerGeometry_ = input::PointerGeometrySerial();
+  ReportMouse(input_, view_);
   if (presentAtOnce || now >= nextFrame_) Present(now);
 }
 

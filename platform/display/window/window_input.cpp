@@ -26,9 +26,10 @@ std::uint16_t ButtonBit(Uint8 sdlButton) {
   }
 }
 
-// Tells the program of a new cell or new buttons; a move within one cell changes nothing.
+}  // namespace
+
 void ReportMouse(WindowInput& input, const WindowView& view) {
-  if (view.Window == nullptr) return;
+  if (view.Window == nullptr || !input.PositionKnown) return;
   const PixelPosition pixel = ScreenPixelAt(ShownRectInWindow(view), view.ScreenWidth,
                                             view.ScreenHeight, input.LastX, input.LastY);
   const Cell cell = CellAtPixel(pixel, view.ScreenWidth, view.ScreenHeight,
@@ -43,8 +44,6 @@ void ReportMouse(WindowInput& input, const WindowView& view) {
                        static_cast<std::int16_t>(cell.Row));
   input::NotifyInput();
 }
-
-}  // namespace
 
 std::uint16_t DriverButtons(std::uint32_t sdlButtonMask) {
   std::uint16_t buttons = 0;
@@ -67,6 +66,7 @@ void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& v
       input.Buttons = DriverButtons(event.motion.state);
       input.LastX = event.motion.x;
       input.LastY = event.motion.y;
+      input.PositionKnown = true;
       ReportMouse(input, view);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -77,6 +77,7 @@ void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& v
         input.Buttons &= static_cast<std::uint16_t>(~ButtonBit(event.button.button));
       input.LastX = event.button.x;
       input.LastY = event.button.y;
+      input.PositionKnown = true;
       ReportMouse(input, view);
       break;
     case SDL_WINDOWEVENT:
