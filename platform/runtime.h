@@ -1,8 +1,8 @@
-// Stopping the program: Halt, the runtime-error stop, and the entry that turns both into an
-// exit code.
+// Stopping the program: Halt, the runtime-error stop, the checks that spare a program its stop,
+// and the entry that turns every end into an exit code.
 //
-// NOTE: a stop unwinds to RunProgram as an exception (never exit() deep in the code), so tests
-// can run a routine to its stop and look at what it printed and which code it chose.
+// NOTE: how a stop reaches RunProgram is the platform's own business (core/stop.h); tests run a
+// routine to its stop through platform::testing::RunToStop.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,6 @@
 #include <string_view>
 
 namespace platform {
-
-// Thrown by Halt and RunError; RunProgram catches it.
-struct ProgramStop {
-  int ExitCode = 0;
-  std::string Message;  // the line written to standard error, empty for Halt
-};
 
 [[noreturn]] void Halt(int exitCode);
 // Stops the program with this exit code after writing `line` (when not empty) as one error line,

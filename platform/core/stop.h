@@ -1,11 +1,24 @@
-// Between RunProgram and the runtime: the program's name, the exit hooks' run, and an exit asked
-// for from another thread, taken on the program's own.
+// Between RunProgram and the runtime: the stop itself, the program's name, the exit hooks' run,
+// and an exit asked for from another thread, taken on the program's own.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 
 #include "platform/runtime.h"
+
+namespace platform {
+
+// Thrown by Halt, Stop and RunError, unwinding to RunProgram, which catches it.
+// NOTE: an exception rather than exit() deep in the code, so that tests can run a routine to its
+// stop and look at what it printed and which code it chose.
+struct ProgramStop {
+  int ExitCode = 0;
+  std::string Message;  // the line written to standard error, empty for Halt
+};
+
+}  // namespace platform
 
 namespace platform::core {
 

@@ -1,4 +1,5 @@
 // The hooks for tests that drive the platform in-process.
+#include "platform/core/stop.h"
 #include "platform/testing.h"
 
 #include "platform/console.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/stop.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"

@@ -1,6 +1,7 @@
 // Tests of the 6-byte real: rounding of every operation to the nearest real (checked against an
 // exact integer model), range limits and runtime errors, rounding to integers, and the text
 // conversions in both directions.
+#include "platform/core/stop.h"
 #include "platform/real.h"
 
 #include <gtest/gtest.h>
