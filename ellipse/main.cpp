@@ -2,4 +2,8 @@
 #include "ellipse/tracer.h"
 #include "platform/runtime.h"
 
-int main() { return platform::RunProgram("ellipse", ellipse::Main); }
+int main(int argc, char** argv) {
+  return platform::RunProgram(
+      "ellipse", ellipse::Main, platform::ConsoleKind::StandardStreams,
+      {argc, argv, "An ellipse traced point by point around the centre of the screen."});
+}

@@ -3,6 +3,8 @@
 #include "nbody/simulation.h"
 #include "platform/runtime.h"
 
-int main() {
-  return platform::RunProgram("nbody", nbody::Main, platform::ConsoleKind::TextScreen);
+int main(int argc, char** argv) {
+  return platform::RunProgram(
+      "nbody", nbody::Main, platform::ConsoleKind::TextScreen,
+      {argc, argv, "Gravity of up to 60 bodies read from a scenario file, each leaving a trail."});
 }

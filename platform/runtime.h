@@ -49,9 +49,19 @@ enum class ConsoleKind { StandardStreams, TextScreen };
 // own mode comes back on every way out, and an open graphics screen is snapshot when BGI_SNAPSHOT
 // is set. With the text screen, the display keeps it on show after the body when it holds text
 // written since the last switch of screens (credits, an error line), until a key.
-// main() of every program is `return platform::RunProgram("name", Body[, console]);`.
+// The program's command line and the line that says what the program is, for --help. The
+// programs take no arguments: the platform answers --help and --version before the program
+// starts (exit code 0), and names any other argument on standard error as ignored.
+struct CommandLine {
+  int Count = 0;
+  char** Words = nullptr;
+  const char* Summary = "";
+};
+
+// main() of every program is
+// `return platform::RunProgram("name", Body, console, {argc, argv, "What it is."});`.
 int RunProgram(const char* programName, void (*body)(),
-               ConsoleKind console = ConsoleKind::StandardStreams);
+               ConsoleKind console = ConsoleKind::StandardStreams, CommandLine line = {});
 const char* ProgramName() noexcept;
 
 // Ends the process at once from any thread (the window closed, a signal, the display lost):

@@ -2,6 +2,8 @@
 #include "platform/runtime.h"
 #include "terrain/landscape.h"
 
-int main() {
-  return platform::RunProgram("terrain", terrain::Main, platform::ConsoleKind::TextScreen);
+int main(int argc, char** argv) {
+  return platform::RunProgram(
+      "terrain", terrain::Main, platform::ConsoleKind::TextScreen,
+      {argc, argv, "A random landscape from a smoothed height field, drawn as an oblique view."});
 }

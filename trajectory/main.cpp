@@ -2,6 +2,8 @@
 #include "platform/runtime.h"
 #include "trajectory/screens.h"
 
-int main() {
-  return platform::RunProgram("trajectory", trajectory::Main, platform::ConsoleKind::TextScreen);
+int main(int argc, char** argv) {
+  return platform::RunProgram(
+      "trajectory", trajectory::Main, platform::ConsoleKind::TextScreen,
+      {argc, argv, "Ballistic flight: a projectile over flat ground, its flight and its table."});
 }

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/console/console.h"
 #include "platform/core/display_calls.h"
+#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/core/stop.h"
 #include "platform/input/input.h"
@@ -103,6 +106,42 @@ void WriteErrorLine(const std::string& line) { console::ErrorWrite(line + "\n");
   ExitNow(exitCode, line);
 }
 
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+std::string HelpText(const CommandLine& line) {
+  const std::string name = ProgramName();
+  return "Usage: " + name + " [--help] [--version]\n" + line.Summary +
+         "\n\n"
+         "It takes no arguments: every setting is typed in while it runs.\n\n"
+         "Settings of its platform layer, in the environment:\n"
+         "  BGI_DISPLAY=headless   no window: keys from standard input, no mouse\n"
+         "  BGI_SNAPSHOT=FILE.png  the graphics screen written to FILE when it closes\n\n"
+         "Its manual: man 6 " + name + "\n";
+}
+
+// --help and --version are answered here, before the program starts: false then. Any other
+// argument is named as ignored, and the program runs as ever.
+bool AnswerCommandLine(const CommandLine& line) {
+  for (int k = 1; k < line.Count; ++k) {
+    const std::string_view word = line.Words[k];
+    if (word == "--help" || word == "-h") {
+      Print(stdout, HelpText(line));
+      return false;
+    }
+    if (word == "--version") {
+      Print(stdout, std::string(ProgramName()) + " (" SUITE_PACKAGE ") " SUITE_VERSION "\n");
+      return false;
+    }
+  }
+  for (int k = 1; k < line.Count; ++k)
+    Print(stderr, std::string(ProgramName()) + ": " + QuotedText(line.Words[k]) +
+                      " is ignored: the program takes no arguments (--help tells more)\n");
+  return true;
+}
+
 int RunBody(void (*body)(), bool signals) {
   try {
     // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
@@ -138,8 +177,10 @@ int RunBody(void (*body)(), bool signals) {
 
 }  // namespace
 
-int RunProgram(const char* programName, void (*body)(), ConsoleKind console) {
+int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
+               CommandLine line) {
   core::SetProgramName(programName);
+  if (!AnswerCommandLine(line)) return 0;
   // NOTE: a page has no terminal: every program's console is its text screen there.
   console::UseConsole(display::HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);
