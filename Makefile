@@ -9,7 +9,7 @@ WEB_PORT ?= 8000
 NODE_MODULES ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web install clean
+.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web install uninstall clean
 
 all: build
 
@@ -50,6 +50,10 @@ test-sanitize: deps
 # default prefix (/usr/local) or PREFIX; DESTDIR is honoured.
 install: build
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Every file the last `make install` put in place (listed in $(BUILD_DIR)/install_manifest.txt).
+uninstall:
+	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P desktop/uninstall.cmake
 
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)

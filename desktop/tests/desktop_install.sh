@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The suite's install: `cmake --install` with a prefix of its own into a DESTDIR puts the five
-# programs, an entry and a 128 x 128 icon for each, and the example scenarios in place; every
+# programs, an entry, a 128 x 128 icon and a manual page for each, and the example scenarios in
+# place; every
 # entry passes desktop-file-validate and names the installed program (scenario's in a terminal,
 # the others not); nbody, launched as its entry says (its folder, no terminal, standard input
-# at its end) in a window under Xvfb, finds three_bodies.scn by its name and draws its trails.
+# at its end) in a window under Xvfb, finds three_bodies.scn by its name and draws its trails;
+# and the uninstall (`make uninstall`'s script) leaves no file of it behind.
 # Usage: desktop_install.sh BIN_DIR.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
 BeginWindowTest 120 nbody "$@"
-RequireTools desktop-file-validate identify cmake
+RequireTools desktop-file-validate identify cmake groff
 build=$(cd "$bin/.." && pwd)
+uninstall_script="$(cd "$(dirname "$0")/.." && pwd)/uninstall.cmake"
 prefix=/opt/physics-suite-test
 root="$scratch/root"
 
@@ -30,6 +33,12 @@ for program in trajectory terrain nbody ellipse scenario; do
   grep -qx "Icon=physics-suite-$program" "$entry" || Fail "$program's entry names another icon"
   [ "$(identify -format '%m %wx%h' "$icon")" == "PNG 128x128" ] || Fail "$program's icon is not a 128 x 128 PNG"
   (( $(Colours "$icon") >= 4 )) || Fail "$program's icon is blank"
+  page="$installed/share/man/man6/$program.6"
+  [ -f "$page" ] || Fail "no manual page for $program"
+  warnings=$(groff -man -ww -z "$page" 2>&1) || Fail "$program's manual page: $warnings"
+  [ -z "$warnings" ] || Fail "$program's manual page: $warnings"
+  name_line=$(sed -n '/^\.SH NAME/{n;p;}' "$page")
+  [[ $name_line == "$program \\- "* ]] || Fail "$program's manual page names another program"
 done
 for example in three_bodies.scn sun_and_planets.scn; do
   [ -f "$installed/share/physics-suite/$example" ] || Fail "the example $example is not installed"
@@ -54,5 +63,14 @@ HasColour "$scratch/nbody.png" green || Fail "no trails: three_bodies.scn was no
 EndWithKey 10
 (( exit_code == 0 )) || Fail "exit code $exit_code"
 [[ ! -s $scratch/program.err ]] || Fail "nbody wrote errors: $(cat "$scratch/program.err")"
-echo "desktop install: 5 programs, entries valid, icons 128 x 128, nbody found three_bodies.scn" \
-  "from its entry's folder"
+
+# The uninstall: every file the install put there goes, with the suite's own data folder.
+cd "$build"
+DESTDIR="$root" cmake -DMANIFEST="$build/install_manifest.txt" \
+  -P "$uninstall_script" >"$scratch/uninstall.log" 2>&1 ||
+  Fail "the uninstall failed: $(cat "$scratch/uninstall.log")"
+left=$(find "$root" -type f | head -5)
+[ -z "$left" ] || Fail "the uninstall left files behind: $left"
+[ ! -d "$installed/share/physics-suite" ] || Fail "the uninstall left the suite's data folder"
+echo "desktop install: 5 programs, entries valid, icons 128 x 128, manual pages, nbody found" \
+  "three_bodies.scn from its entry's folder; the uninstall left nothing"
