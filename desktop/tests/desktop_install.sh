@@ -4,13 +4,14 @@
 # place; every
 # entry passes desktop-file-validate and names the installed program (scenario's in a terminal,
 # the others not); nbody, launched as its entry says (its folder, no terminal, standard input
-# at its end) in a window under Xvfb, finds three_bodies.scn by its name and draws its trails;
+# at its end) in a window under Xvfb of the class its entry names, finds three_bodies.scn by its
+# name and draws its trails;
 # and the uninstall (`make uninstall`'s script) leaves no file of it behind.
 # Usage: desktop_install.sh BIN_DIR.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
 BeginWindowTest 120 nbody "$@"
-RequireTools desktop-file-validate identify cmake groff
+RequireTools desktop-file-validate identify cmake groff xprop
 build=$(cd "$bin/.." && pwd)
 uninstall_script="$(cd "$(dirname "$0")/.." && pwd)/uninstall.cmake"
 prefix=/opt/physics-suite-test
@@ -54,6 +55,11 @@ start_dir=$(sed -n 's/^Path=//p' "$installed/share/applications/physics-suite-nb
 cd "$root$start_dir"
 StartAsDesktopLaunch "$root$exec_path"
 window=$(WaitForWindow nbody)
+# The desktop matches the window with its entry by the window's class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$installed/share/applications/physics-suite-nbody.desktop")
+[ "$wm_class" == physics-suite-nbody ] || Fail "nbody's entry has StartupWMClass '$wm_class'"
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
+  Fail "nbody's window is of another class: $(xprop -id "$window" WM_CLASS)"
 TypeIntoWindow "three_bodies.scn" "$window"
 timeout 10 xdotool key Return
 sleep 2

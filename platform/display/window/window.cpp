@@ -6,6 +6,7 @@
 // or the graphics screen). SDL starts only when the program first shows a screen, so
 // console-only programs never touch it.
 #include <SDL2/SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,15 @@ bool InitVideo(std::string& whyNot) {
     whyNot = "no desktop to open a window on ($DISPLAY is not set; BGI_DISPLAY=headless runs "
              "without a window)";
   return false;
+}
+
+// The windows' class, which the desktop matches with the program's entry (its StartupWMClass
+// and its file name): "physics-suite-<program>". SDL's video reads it from the environment as it
+// starts; a class set there already is kept.
+void NameWindowClass() {
+  const std::string windowClass = std::string("physics-suite-") + platform::ProgramName();
+  setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
 }
 
 class WindowBackend final : public Display {
@@ -250,6 +260,7 @@ bool WindowBackend::StartSdl(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  NameWindowClass();
   if (!InitVideo(whyNot)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::string(driver) == "x11") {

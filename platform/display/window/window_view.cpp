@@ -82,7 +82,9 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
     SDL_SetWindowTitle(view.Window, title.c_str());
   } else {
     const Size size = ChooseWindowSize();
-    view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    // NOTE: placed where the window manager places it, so that a second program does not open
+    // exactly over the first.
+    view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    size.Width, size.Height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (view.Window == nullptr) {
