@@ -92,6 +92,14 @@ void NameWindowClass() {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
 }
 
+// F11 and Alt+Enter, the desktop's keys for full screen.
+bool IsFullScreenKey(const SDL_Keysym& key) {
+  const bool otherModifiers = (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0;
+  if (key.sym == SDLK_F11) return !otherModifiers && (key.mod & KMOD_ALT) == 0;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0 &&
+         !otherModifiers;
+}
+
 class WindowBackend final : public Display {
  public:
   bool Show(Screen& screen, const std::string& title, std::string& whyNot) override;
@@ -322,6 +330,14 @@ void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
 }
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && IsFullScreenKey(event.key.keysym)) {
+    // The desktop's key, never the program's: the window between full screen and a window.
+    const bool full = (SDL_GetWindowFlags(view_.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(view_.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    view_.NeedsPresent = true;
+    return;
+  }
   if (event.type == SDL_QUIT ||
       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // Closing the window ends the program at once, as a finished run does.
