@@ -216,6 +216,29 @@ async function trajectoryFlightAndTable(context) {
   await finish();
 }
 
+// trajectory's first pass with the mouse resting over "View Projectile" while the greeting is
+// shown: the greeting's key starts the flight, for the cell under the mouse follows the main
+// screen once it opens, as in the window.
+async function trajectoryFirstPass(context) {
+  const { page, finish } = await openPage(context, "trajectory");
+  const count = (screen, colour) => screen.pixels.filter((c) => c === colour).length;
+  const mainShown = (s) => s.screen && s.screen.height === 350 &&
+    count(s.screen, LIGHT_GREY) > s.screen.pixels.length / 3;
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400);
+  // Both screens fill the same 4:3 box: the spot of View Projectile on the 640 x 350 screen.
+  const box = await (await page.$("#screen")).boundingBox();
+  const [x, y] = pointerCellPixel(60, 23);
+  await page.mouse.move(box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 350);
+  await page.keyboard.press("k");
+  const curve = (screen) => screen.pixels.filter((c, i) => c === WHITE && i >= 20 * screen.width).length;
+  // NOTE: a dialog, or the main screen, never shows a curve without the panel's grey.
+  await waitFor(page, "the flight, started by the greeting's key",
+                (s) => s.screen && s.screen.height === 350 && !mainShown(s) &&
+                  count(s.screen, LIGHT_GREY) === 0 && curve(s.screen) >= 40);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -389,5 +412,5 @@ async function waitingCursor(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, trajectoryFlightAndTable, ellipse, terrain, fileStore,
-                   scenarioThenNbody, waitingCursor };
+module.exports = { frontPage, trajectory, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+                   terrain, fileStore, scenarioThenNbody, waitingCursor };
