@@ -9,6 +9,7 @@
 #include "platform/core/display_calls.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
+#include "platform/input/speed.h"
 
 namespace platform {
 namespace {
@@ -27,6 +28,7 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
   display::PollDisplay();
   input::RunPollHook();
   input::NoteClockRead();
+  input::NoteOwnTime();
   if (manual) {
     std::uint64_t ms = manualMilliseconds % MillisecondsPerDay;
     hour = static_cast<std::uint16_t>(ms / 3600000);
@@ -48,6 +50,7 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
 
 void Delay(unsigned milliseconds) {
   input::RunPollHook();
+  input::NoteOwnTime();
   if (manual) {
     manualMilliseconds += milliseconds;
     return;
@@ -66,6 +69,8 @@ void UseManualClock(std::uint64_t millisecondsSinceMidnight) {
 }
 
 void UseSystemClock() { manual = false; }
+
+bool ManualClockInUse() { return manual; }
 
 void AdvanceManualClock(std::uint64_t milliseconds) { manualMilliseconds += milliseconds; }
 

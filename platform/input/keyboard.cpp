@@ -4,6 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
+#include "platform/input/speed.h"
 
 namespace platform {
 namespace {
@@ -19,6 +20,7 @@ void PollKeyboard() {
 }  // namespace
 
 bool KeyPressed() {
+  input::PaceStep(display::DrawingOperations);
   PollKeyboard();
   if (input::KeyWaiting()) return true;
   input::IdlePoll(display::DrawingOperations);

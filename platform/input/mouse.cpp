@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/core/stop.h"
 #include "platform/input/internal.h"
+#include "platform/input/speed.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,7 @@ std::atomic<std::int16_t> row{0};
 
 // Everything a poll of the mouse does before the state is read.
 void PollMouse() {
+  input::PaceStep(display::DrawingOperations);
   core::ExitIfRequested();
   display::PollDisplay();
   input::RunPollHook();

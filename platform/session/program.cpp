@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/core/stop.h"
 #include "platform/input/input.h"
+#include "platform/input/speed.h"
 #include "platform/input/terminal.h"
 #include "platform/input/watcher.h"
 
@@ -142,6 +144,20 @@ bool AnswerCommandLine(const CommandLine& line) {
   return true;
 }
 
+// BGI_SPEED: the machine's speed at start, in steps a second (full when unset or 0).
+void UseSpeedSetting() {
+  const char* setting = std::getenv("BGI_SPEED");
+  if (setting == nullptr || *setting == '\0') return;
+  char* end = nullptr;
+  const long speed = std::strtol(setting, &end, 10);
+  if (*end != '\0' || speed < 0 || speed > 1000000) {
+    Print(stderr, std::string(ProgramName()) + ": BGI_SPEED=" + QuotedText(setting) +
+                      " is not a number of steps a second: full speed\n");
+    return;
+  }
+  input::SetSpeed(static_cast<int>(speed));
+}
+
 int RunBody(void (*body)(), bool signals) {
   try {
     // NOTE: a test running a program in-process keeps its own signal handling; a page has none.
@@ -181,6 +197,7 @@ int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
                CommandLine line) {
   core::SetProgramName(programName);
   if (!AnswerCommandLine(line)) return 0;
+  UseSpeedSetting();
   // NOTE: a page has no terminal: every program's console is its text screen there.
   console::UseConsole(display::HasProcessConsole() ? console : ConsoleKind::TextScreen);
   AddExitHook(RestoreTerminalForGood);

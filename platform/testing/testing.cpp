@@ -8,6 +8,7 @@
 #include "platform/core/display.h"
 #include "platform/graphics/seams.h"
 #include "platform/input/input.h"
+#include "platform/input/speed.h"
 #include "platform/runtime.h"
 
 namespace platform::testing {
@@ -16,6 +17,7 @@ void ResetPlatform() {
   input::ResetInput();
   input::ResetMouse();
   input::UseSystemClock();
+  input::SetSpeed(input::FullSpeed);
   RandSeed() = 0;
   input::UseCapturedConsole({});
   console::CaptureConsoleOutput(true);

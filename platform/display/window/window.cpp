@@ -22,6 +22,7 @@
 #include "platform/display/window/window_view.h"
 #include "platform/display/window/window_x11.h"
 #include "platform/input/input.h"
+#include "platform/input/speed.h"
 #include "platform/runtime.h"
 
 namespace platform::display {
@@ -100,6 +101,13 @@ bool IsFullScreenKey(const SDL_Keysym& key) {
          !otherModifiers;
 }
 
+// Ctrl+Alt+Minus and Ctrl+Alt+Plus (or =), the machine's speed keys.
+bool IsSpeedKey(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) == 0) return false;
+  return key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS || key.sym == SDLK_EQUALS ||
+         key.sym == SDLK_PLUS || key.sym == SDLK_KP_PLUS;
+}
+
 class WindowBackend final : public Display {
  public:
   bool Show(Screen& screen, const std::string& title, std::string& whyNot) override;
@@ -132,6 +140,8 @@ class WindowBackend final : public Display {
   // Text written since the blink stood still starts it again.
   void RestartBlinkWhenTheCursorMoved(SteadyClock::time_point now);
   bool HasWindow() const { return view_.Window != nullptr && view_.Shown != nullptr; }
+  // The title given, with the machine's speed when it is not full.
+  void ShowTitle();
 
   bool sdlStarted_ = false;
   Uint32 wakeEvent_ = 0;
@@ -145,6 +155,11 @@ class WindowBackend final : public Display {
   // has ended and the window still shows its text.
   int closeExitCode_ = 0;
   bool pointerHidden_ = false;
+  std::string title_;
+  // When the last key kept from the program (a speed or full-screen key) went down, in SDL's
+  // milliseconds; 0: none is waiting for its text.
+  Uint32 keptKeyAt_ = 0;
+  static constexpr Uint32 kKeptKeyText = 50;
   unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
 
   WindowView view_;
@@ -164,6 +179,8 @@ bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& 
   if (!StartSdl(whyNot)) return false;
   const bool opening = view_.Window == nullptr;
   if (!OpenView(view_, screen, title, whyNot)) return false;
+  title_ = title;
+  ShowTitle();
   if (opening) {
     SDL_StartTextInput();
     input_ = WindowInput{};
@@ -191,9 +208,17 @@ void WindowBackend::Close() { CloseView(view_); }
 bool WindowBackend::KeepShowingAtEnd(const std::string& title, int exitCode) {
   if (!HasWindow()) return false;
   closeExitCode_ = exitCode;
-  SDL_SetWindowTitle(view_.Window, title.c_str());
+  title_ = title;
+  ShowTitle();
   Serve(SteadyClock::now(), true);
   return true;
+}
+
+void WindowBackend::ShowTitle() {
+  if (view_.Window == nullptr) return;
+  const std::string speed = input::SpeedText();
+  const std::string shown = speed.empty() ? title_ : title_ + " (" + speed + ")";
+  SDL_SetWindowTitle(view_.Window, shown.c_str());
 }
 
 void WindowBackend::HidePointer() {
@@ -330,12 +355,30 @@ void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
 }
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && IsSpeedKey(event.key.keysym)) {
+    // The machine's speed, never the program's key: one notch slower or faster.
+    if (event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_KP_MINUS)
+      input::SlowDown();
+    else
+      input::SpeedUp();
+    ShowTitle();
+    keptKeyAt_ = event.key.timestamp;
+    return;
+  }
+  // NOTE: the text a kept key may still bring ("-" of Ctrl+Alt+Minus) is kept from the
+  // program too.
+  if (event.type == SDL_TEXTINPUT && keptKeyAt_ != 0 &&
+      event.text.timestamp - keptKeyAt_ <= kKeptKeyText) {
+    keptKeyAt_ = 0;
+    return;
+  }
   if (event.type == SDL_KEYDOWN && IsFullScreenKey(event.key.keysym)) {
     // The desktop's key, never the program's: the window between full screen and a window.
     const bool full = (SDL_GetWindowFlags(view_.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(view_.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     view_.NeedsPresent = true;
+    keptKeyAt_ = event.key.timestamp;
     return;
   }
   if (event.type == SDL_QUIT ||
