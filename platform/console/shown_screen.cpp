@@ -24,8 +24,6 @@ struct ShownScreens {
   ConsoleKind Kind = ConsoleKind::StandardStreams;
   std::thread::id ProgramThread;
   bool TextShown = false;  // the text screen is the one on show
-  // A display that takes its keys elsewhere than the standard input shows the program's screen.
-  bool OnWindow = false;
   bool WrittenSinceSwitch = false;  // text written since the last switch of screens
 };
 
@@ -45,7 +43,6 @@ bool Show(display::Screen& screen, std::string& whyNot) {
   {
     ShownScreens& s = Screens();
     std::lock_guard lock(s.Mutex);
-    s.OnWindow = onWindow;
     s.TextShown = ok && &screen == &TheTextScreen().Pixels();
     s.WrittenSinceSwitch = false;
   }
@@ -70,11 +67,8 @@ bool WritesOnTextScreen() {
   return s.Kind == ConsoleKind::TextScreen && OnProgramThread(s);
 }
 
-bool OnWindow() {
-  ShownScreens& s = Screens();
-  std::lock_guard lock(s.Mutex);
-  return s.OnWindow;
-}
+// NOTE: the input room keeps it, for its key polls.
+bool OnWindow() { return !input::StandardInputIsKeys(); }
 
 void NoteTextWritten() {
   ShownScreens& s = Screens();
@@ -115,10 +109,6 @@ void LeaveGraphicsScreen() {
   if (kind != ConsoleKind::TextScreen) {
     // A console of standard streams has no screen to come back to.
     display::CloseDisplay();
-    {
-      std::lock_guard lock(s.Mutex);
-      s.OnWindow = false;
-    }
     input::SetStandardInputIsKeys(true);
     return;
   }
@@ -135,7 +125,7 @@ void KeepEndedScreen(int exitCode) {
   bool textShown = false;
   {
     std::lock_guard lock(s.Mutex);
-    if (s.Kind != ConsoleKind::TextScreen || !s.OnWindow || !s.WrittenSinceSwitch) return;
+    if (s.Kind != ConsoleKind::TextScreen || !OnWindow() || !s.WrittenSinceSwitch) return;
     textShown = s.TextShown;
   }
   // NOTE: an error line written while the graphics screen was shown (a runtime error) went to
@@ -168,7 +158,6 @@ void ResetConsoleScreens() {
     s.Kind = ConsoleKind::StandardStreams;
     s.ProgramThread = {};
     s.TextShown = false;
-    s.OnWindow = false;
     s.WrittenSinceSwitch = false;
     TheTextScreen().Clear();
   }

@@ -71,5 +71,4 @@ Display& WindowLikeOffscreenDisplay();
 std::string OffscreenShownTitle();
 Display& WindowDisplay();  // in the web build: the page's canvas
 
-
 }  // namespace platform::display

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <limits>
 
 #include "platform/core/display_calls.h"
 #include "platform/input/input.h"
@@ -12,6 +13,7 @@
 namespace platform::input {
 namespace {
 
+// Fastest first; a speed between two notches (set by BGI_SPEED) moves to the next one.
 constexpr std::array<int, 6> kNotches = {FullSpeed, 1000, 300, 100, 60, 30};
 
 // The program's thread's own.
@@ -19,6 +21,11 @@ int speed = FullSpeed;
 std::uint64_t drawnAtLastPoll = 0;
 bool ownTime = false;
 double lastStepAt = 0;  // milliseconds, on the clock below
+
+// Steps a second, full speed counting as the most.
+double Pace(int stepsPerSecond) {
+  return stepsPerSecond == FullSpeed ? std::numeric_limits<double>::infinity() : stepsPerSecond;
+}
 
 // Milliseconds on the clock the program sees: a test's manual clock, else the steady clock.
 double NowMilliseconds() {
@@ -48,17 +55,18 @@ int Speed() { return speed; }
 
 void SlowDown() {
   for (int notch : kNotches)
-    if (speed == FullSpeed ? notch != FullSpeed : (notch != FullSpeed && notch < speed)) {
+    if (Pace(notch) < Pace(speed)) {
       SetSpeed(notch);
       return;
     }
 }
 
 void SpeedUp() {
-  int faster = FullSpeed;
-  for (int notch : kNotches)
-    if (notch != FullSpeed && speed != FullSpeed && notch > speed) faster = notch;
-  SetSpeed(faster);
+  for (auto notch = kNotches.rbegin(); notch != kNotches.rend(); ++notch)
+    if (Pace(*notch) > Pace(speed)) {
+      SetSpeed(*notch);
+      return;
+    }
 }
 
 std::string SpeedText() {

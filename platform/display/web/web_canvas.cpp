@@ -132,8 +132,6 @@ class WebCanvas final : public Display {
         web_canvas_frame(shown_->Pixels.data(), shown_->Width, shown_->Height);
       }
     }
-    // NOTE: the program may have set its pointer geometry since the last turn.
-    ReportMouse();
     web_wait(milliseconds, wakeOnInput ? 1 : 0);
     lastTurn_ = emscripten_get_now();
   }

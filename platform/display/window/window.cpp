@@ -187,11 +187,7 @@ bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& 
     // NOTE: a window opened under the mouse hears of it only when it moves.
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    if (SDL_GetMouseFocus() == view_.Window) {
-      input_.LastX = x;
-      input_.LastY = y;
-      input_.PositionKnown = true;
-    }
+    if (SDL_GetMouseFocus() == view_.Window) MouseAt(input_, view_, x, y);
   }
   // The cell under a mouse at rest, by the rule of the screen now shown.
   ReportMouse(input_, view_);
@@ -232,8 +228,10 @@ void WindowBackend::Poll() {
     pointerGeometry_ = input::PointerGeometrySerial();
     ReportMouse(input_, view_);
   }
+  // NOTE: a frame that falls due is presented at the next serving, at most kEventsEvery late;
+  // a screen that stands still costs a poll no more than a look at the clock.
   const auto now = SteadyClock::now();
-  if (now - lastEvents_ < kEventsEvery && now < nextFrame_) return;
+  if (now - lastEvents_ < kEventsEvery) return;
   Serve(now, false);
 }
 
@@ -314,9 +312,6 @@ void WindowBackend::Serve(SteadyClock::time_point now, bool presentAtOnce) {
   while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
   lastEvents_ = now;
   if (!HasWindow()) return;
-  // NOTE: a new screen or pointer geometry moves the cell under a mouse at rest.
-  pointerGeometry_ = input::PointerGeometrySerial();
-  ReportMouse(input_, view_);
   if (presentAtOnce || now >= nextFrame_) Present(now);
 }
 

@@ -53,6 +53,13 @@ std::uint16_t DriverButtons(std::uint32_t sdlButtonMask) {
   return buttons;
 }
 
+void MouseAt(WindowInput& input, const WindowView& view, int x, int y) {
+  input.LastX = x;
+  input.LastY = y;
+  input.PositionKnown = true;
+  ReportMouse(input, view);
+}
+
 void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -64,10 +71,7 @@ void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& v
       break;
     case SDL_MOUSEMOTION:
       input.Buttons = DriverButtons(event.motion.state);
-      input.LastX = event.motion.x;
-      input.LastY = event.motion.y;
-      input.PositionKnown = true;
-      ReportMouse(input, view);
+      MouseAt(input, view, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -75,10 +79,7 @@ void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& v
         input.Buttons |= ButtonBit(event.button.button);
       else
         input.Buttons &= static_cast<std::uint16_t>(~ButtonBit(event.button.button));
-      input.LastX = event.button.x;
-      input.LastY = event.button.y;
-      input.PositionKnown = true;
-      ReportMouse(input, view);
+      MouseAt(input, view, event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT:
       // A release outside the window is never seen: let go of the buttons with the focus.

@@ -30,6 +30,9 @@ std::uint16_t DriverButtons(std::uint32_t sdlButtonMask);
 // geometry changed under a mouse at rest.
 void ReportMouse(WindowInput& input, const WindowView& view);
 
+// The mouse is at (x, y) of the window: its cell reported.
+void MouseAt(WindowInput& input, const WindowView& view, int x, int y);
+
 // Passes on a key, text or mouse event; other events are left alone.
 void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view);
 
