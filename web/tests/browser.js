@@ -1,5 +1,6 @@
-// Debian's Chromium, headless, driven by puppeteer-core, with a profile of its own that is
-// removed afterwards.
+// Debian's Chromium (or, with SUITE_BROWSER=firefox, Debian's Firefox ESR through WebDriver
+// BiDi), headless, driven by puppeteer-core, with a profile of its own that is removed
+// afterwards.
 "use strict";
 
 const fs = require("fs");
@@ -9,7 +10,15 @@ const puppeteer = require("puppeteer-core");
 
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 
+const FIREFOX = process.env.FIREFOX || "/usr/bin/firefox-esr";
+
 async function launch() {
+  if (process.env.SUITE_BROWSER === "firefox") {
+    const browser = await puppeteer.launch({ browser: "firefox", executablePath: FIREFOX,
+                                             headless: true,
+                                             defaultViewport: { width: 1024, height: 900 } });
+    return { browser, close: () => browser.close() };
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "suite-chromium-"));
   const args = [
     "--headless", "--disable-gpu", "--disable-background-networking",
