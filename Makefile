@@ -9,7 +9,7 @@ WEB_PORT ?= 8000
 NODE_MODULES ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web install uninstall clean
+.PHONY: all deps build run test test-sanitize bench bench-web web serve-web test-web install uninstall deb clean
 
 all: build
 
@@ -54,6 +54,11 @@ install: build
 # Every file the last `make install` put in place (listed in $(BUILD_DIR)/install_manifest.txt).
 uninstall:
 	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P desktop/uninstall.cmake
+
+# The Debian package of the suite, $(BUILD_DIR)/physics-suite_VERSION_ARCH.deb: what `make install`
+# puts in place, under /usr, with its copyright file and changelog (desktop/deb/).
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	bash scripts/run-benchmarks $(BUILD_DIR)

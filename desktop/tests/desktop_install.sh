@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The suite's install: `cmake --install` with a prefix of its own into a DESTDIR puts the five
-# programs, an entry, a 128 x 128 icon and a manual page for each, and the example scenarios in
-# place; every
+# programs, an entry, a 128 x 128 icon and a manual page for each, the example scenarios, the
+# suite's AppStream metadata (valid) and its copyright file in place; every
 # entry passes desktop-file-validate and names the installed program (scenario's in a terminal,
 # the others not); nbody, launched as its entry says (its folder, no terminal, standard input
 # at its end) in a window under Xvfb of the class its entry names, finds three_bodies.scn by its
@@ -11,7 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
 BeginWindowTest 120 nbody "$@"
-RequireTools desktop-file-validate identify cmake groff xprop
+RequireTools desktop-file-validate identify cmake groff xprop appstreamcli
 build=$(cd "$bin/.." && pwd)
 uninstall_script="$(cd "$(dirname "$0")/.." && pwd)/uninstall.cmake"
 prefix=/opt/physics-suite-test
@@ -44,6 +44,10 @@ done
 for example in three_bodies.scn sun_and_planets.scn; do
   [ -f "$installed/share/physics-suite/$example" ] || Fail "the example $example is not installed"
 done
+metainfo=("$installed"/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || Fail "no single AppStream file in share/metainfo"
+report=$(appstreamcli validate --no-net "${metainfo[0]}" 2>&1) || Fail "AppStream: $report"
+[ -f "$installed/share/doc/physics-suite/copyright" ] || Fail "the copyright file is not installed"
 grep -qx "Path=$prefix/share/physics-suite" "$installed/share/applications/physics-suite-nbody.desktop" ||
   Fail "nbody's entry does not start in the suite's data folder"
 [ ! -e "$installed/bin/graphics_demo" ] || Fail "the demo is installed"
