@@ -37,8 +37,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Manual pages and the changelog compressed as Debian keeps them, in the staging folder alone.
-set(CPACK_PRE_BUILD_SCRIPTS ${SUITE_DEB_DIR}/compress_docs.cmake)
+# In the staging folder alone: the manual pages and the changelog compressed as Debian keeps
+# them, and the programs' unread sections stripped.
+set(CPACK_PRE_BUILD_SCRIPTS ${SUITE_DEB_DIR}/staging.cmake)
 set(CPACK_SUITE_DOC_DIR ${SUITE_DOC_DIR})
 set(CPACK_SUITE_MAN_DIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_SUITE_BIN_DIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_SUITE_STRIP ${CMAKE_STRIP})
 include(CPack)
