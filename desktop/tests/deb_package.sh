@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The suite's Debian package, as `make deb` builds it (CPack from the build, into a scratch
-# folder): its control fields (the dependencies worked out from the libraries), exactly the
+# folder, leaving `make install`'s manifest as it was): its control fields (the dependencies worked out from the libraries), exactly the
 # files it should hold, lintian with no error or warning; unpacked, its entries name the
 # programs under /usr, its manual pages are compressed and read cleanly, its changelog is of its
 # version, its AppStream metadata is valid and names entries and programs it holds, and every
@@ -24,8 +24,13 @@ done
 build=$(cd "$1/.." && pwd)
 programs=(trajectory terrain nbody ellipse scenario)
 
+# NOTE: `make uninstall` removes what install_manifest.txt lists; the package's staging install
+# under /usr must leave the last `make install`'s list alone.
+Manifest() { cksum <"$build/install_manifest.txt" 2>/dev/null || echo none; }
+manifest_before=$(Manifest)
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   Fail "cpack failed: $(cat "$scratch/cpack.log")"
+[ "$(Manifest)" == "$manifest_before" ] || Fail "cpack changed the install's manifest"
 debs=("$scratch"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || Fail "cpack made no single package: ${debs[*]}"
 deb=${debs[0]}

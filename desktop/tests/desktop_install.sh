@@ -17,8 +17,13 @@ uninstall_script="$(cd "$(dirname "$0")/.." && pwd)/uninstall.cmake"
 prefix=/opt/physics-suite-test
 root="$scratch/root"
 
-DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+# NOTE: the suite's one component, whose manifest is install_manifest_suite.txt: the
+# install_manifest.txt of a user's own `make install`, which `make uninstall` reads, stays.
+Manifest() { cksum <"$build/install_manifest.txt" 2>/dev/null || echo none; }
+manifest_before=$(Manifest)
+DESTDIR="$root" cmake --install "$build" --prefix "$prefix" --component suite >"$scratch/install.log" 2>&1 ||
   Fail "cmake --install failed: $(cat "$scratch/install.log")"
+[ "$(Manifest)" == "$manifest_before" ] || Fail "the test's install changed the user's install manifest"
 installed="$root$prefix"
 for program in trajectory terrain nbody ellipse scenario; do
   [ -x "$installed/bin/$program" ] || Fail "bin/$program is not installed"
@@ -76,7 +81,7 @@ EndWithKey 10
 
 # The uninstall: every file the install put there goes, with the suite's own data folder.
 cd "$build"
-DESTDIR="$root" cmake -DMANIFEST="$build/install_manifest.txt" \
+DESTDIR="$root" cmake -DMANIFEST="$build/install_manifest_suite.txt" \
   -P "$uninstall_script" >"$scratch/uninstall.log" 2>&1 ||
   Fail "the uninstall failed: $(cat "$scratch/uninstall.log")"
 left=$(find "$root" -type f | head -5)
