@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The suite's Debian package, as `make deb` builds it (CPack from the build, into a scratch
-# folder, leaving `make install`'s manifest as it was): its control fields (the dependencies worked out from the libraries), exactly the
-# files it should hold, lintian with no error or warning; unpacked, its entries name the
-# programs under /usr, its manual pages are compressed and read cleanly, its changelog is of its
-# version, its AppStream metadata is valid and names entries and programs it holds, and every
-# program answers --version; installed with dpkg in a scratch root and removed, it leaves
-# nothing behind.
+# folder, leaving `make install`'s manifest as it was): its control fields (the dependencies
+# worked out from the libraries), exactly the files it should hold, lintian with no error or
+# warning; unpacked, its entries name the programs under /usr, its manual pages are compressed
+# and read cleanly, its changelog is of its version, its AppStream metadata is valid and names
+# entries and programs it holds, and every program answers --version; installed with dpkg in a
+# scratch root and removed, it leaves nothing behind.
 # Usage: deb_package.sh BIN_DIR.
 set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/deb-package.XXXXXX")
