@@ -196,6 +196,7 @@ int RunBody(void (*body)(), bool signals) {
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
                CommandLine line) {
   core::SetProgramName(programName);
+  console::UseLocaleCharacters();
   if (!AnswerCommandLine(line)) return 0;
   UseSpeedSetting();
   // NOTE: a page has no terminal: every program's console is its text screen there.
