@@ -95,7 +95,7 @@ void LoadScenario() {
       // More data follows the 60th body: one look tells whether it is more than blank lines.
       reader.Next(metEnd);
       if (!metEnd) {
-        platform::WriteErrorLine("nbody: " + reader.Label() + " holds more than " +
+        platform::WriteWarningLine("nbody: " + reader.Label() + " holds more than " +
                                  std::to_string(MaxBodies) + " bodies; the first " +
                                  std::to_string(MaxBodies) + " are loaded");
       }

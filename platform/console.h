@@ -78,6 +78,9 @@ bool AtEnd(TextFile& file);               // at the end of the data or at code 2
 // One line on standard error, for a program's own warnings (standard output is flushed first,
 // so the two streams keep their order on a terminal).
 void WriteErrorLine(std::string_view text);
+// A warning for the person at the screen: an error line as above, and, while a window shows
+// the text screen, kept there under "Press a key to go on." until a key (which is taken).
+void WriteWarningLine(std::string_view text);
 
 // Text between single quotes for a message, with control bytes (below 32, and 127) shown as
 // \xNN, so that text read from a file cannot drive the terminal the message is shown on. The
