@@ -52,5 +52,8 @@ void ResetTextFiles();
 // The files Rewrite created in this run, by their full names, in the code page's letters
 // (a character of the system's name that the code page lacks shown as '?').
 std::vector<std::string> CreatedFiles();
+// At the end of a program started from the menu: a console line naming each of them, written
+// whole (completed) or as far as the program came.
+void TellCreatedFiles(bool completed);
 
 }  // namespace platform::console

@@ -90,6 +90,13 @@ void ResetTypedLine() {
   typedAt = 0;
 }
 
+void TellCreatedFiles(bool completed) {
+  // NOTE: past any pending failure, which would silence a text file's Write.
+  for (const std::string& path : CreatedFiles())
+    ConsoleWrite("The file " + QuotedText(path) +
+                 (completed ? " is written.\n" : " keeps the lines written before the stop.\n"));
+}
+
 }  // namespace platform::console
 
 namespace platform {
