@@ -74,13 +74,7 @@ xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
   Fail "scenario's window is of another class: $(xprop -id "$window" WM_CLASS)"
 [ -f "$learner/three_bodies.scn" ] && [ -f "$learner/sun_and_planets.scn" ] ||
   Fail "the learner's folder was not made with the examples: $(ls -A "$learner" 2>&1)"
-# Two bodies, a heavy one and a light one circling it, answered line by line.
-TypeIntoWindow "orbit.scn" "$window"
-for answer in 2 1 320 240 0 0 0 1000 420 240 0 0 3.1 1; do
-  timeout 10 xdotool key Return
-  timeout 20 xdotool type --delay 30 "$answer"
-done
-timeout 10 xdotool key Return
+AnswerInWindow "$window" orbit.scn "${TwoBodyOrbit[@]}"
 sleep 1
 StillRunning "before its last words were read"
 Screenshot "$window" "$scratch/scenario.png"
@@ -99,10 +93,7 @@ EndWithKey 10
 # An answer of the wrong kind: its error line stays to be read, and where the file is.
 StartAsDesktopLaunch "$installed/bin/scenario"
 window=$(WaitForWindow scenario)
-TypeIntoWindow "wrong.scn" "$window"
-timeout 10 xdotool key Return
-timeout 20 xdotool type --delay 30 "two"
-timeout 10 xdotool key Return
+AnswerInWindow "$window" wrong.scn two
 sleep 1
 StillRunning "before its error line was read"
 Screenshot "$window" "$scratch/scenario_error.png"

@@ -295,6 +295,24 @@ std::string QuotedWord(const TextFile::State& state, std::string word) {
   return Quoted(word);
 }
 
+// Opens the file of a name in the code page (as fopen's mode says); nullptr after leaving the
+// pending failure, its line starting with `failure`. A file created is noted.
+std::FILE* OpenByName(const std::string& name, const char* mode, const char* failure) {
+  std::string whyNot;
+  const std::string systemName = SystemName(name, whyNot);
+  if (systemName.empty()) {
+    Fail(failure + Quoted(name) + ": " + whyNot);
+    return nullptr;
+  }
+  std::FILE* handle = std::fopen(systemName.c_str(), mode);
+  if (handle == nullptr) {
+    Fail(failure + Quoted(name) + ": " + SystemReason());
+    return nullptr;
+  }
+  if (mode[0] == 'w') NoteCreated(systemName);
+  return handle;
+}
+
 void Bind(TextFile& file, Kind kind) {
   ReleaseHandle(file.Get());
   file.Get() = {};
@@ -343,18 +361,8 @@ void Rewrite(TextFile& file, const std::string& name) {
     return;
   }
   Bind(file, Kind::Closed);
-  std::string whyNot;
-  const std::string systemName = SystemName(name, whyNot);
-  if (systemName.empty()) {
-    Fail("cannot create file " + Quoted(name) + ": " + whyNot);
-    return;
-  }
-  std::FILE* handle = std::fopen(systemName.c_str(), "wb");
-  if (handle == nullptr) {
-    Fail("cannot create file " + Quoted(name) + ": " + SystemReason());
-    return;
-  }
-  NoteCreated(systemName);
+  std::FILE* handle = OpenByName(name, "wb", "cannot create file ");
+  if (handle == nullptr) return;
   TextFile::State& state = file.Get();
   state.Role = Kind::FileOutput;
   state.File = handle;
@@ -369,17 +377,8 @@ void Reset(TextFile& file, const std::string& name) {
     return;
   }
   Bind(file, Kind::Closed);
-  std::string whyNot;
-  const std::string systemName = SystemName(name, whyNot);
-  if (systemName.empty()) {
-    Fail("cannot open file " + Quoted(name) + ": " + whyNot);
-    return;
-  }
-  std::FILE* handle = std::fopen(systemName.c_str(), "rb");
-  if (handle == nullptr) {
-    Fail("cannot open file " + Quoted(name) + ": " + SystemReason());
-    return;
-  }
+  std::FILE* handle = OpenByName(name, "rb", "cannot open file ");
+  if (handle == nullptr) return;
   // NOTE: a directory opens for reading on Linux and fails only at its first read; refuse it
   // here, so the failure names the open.
   struct stat status {};

@@ -15,12 +15,7 @@ StartXvfb
 
 StartAsDesktopLaunch "$bin/scenario"
 window=$(WaitForWindow scenario)
-TypeIntoWindow "$name" "$window"
-for answer in 2 1 320 240 0 0 0 1000 420 240 0 0 3.1 1; do
-  timeout 10 xdotool key Return
-  timeout 20 xdotool type --delay 30 "$answer"
-done
-timeout 10 xdotool key Return
+AnswerInWindow "$window" "$name" "${TwoBodyOrbit[@]}"
 sleep 1
 Screenshot "$window" "$scratch/scenario.png"
 KeepShot "$scratch/scenario.png" scenario_utf8_name.png
