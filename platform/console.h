@@ -51,9 +51,11 @@ void Close(TextFile& file);
 void Write(TextFile& file, std::string_view text);
 void WriteLine(TextFile& file, std::string_view text = {});
 
-// Up to 255 characters; the line end is consumed. A line of the standard input is text in
-// UTF-8 (a terminal's, an editor's) when its bytes are UTF-8, and comes in the code page's
-// letters; a character the code page lacks leaves the pending failure.
+// Up to 255 characters; the line end is consumed. A line the console's Input() reads from the
+// standard input is text in UTF-8 (a terminal's, an editor's) when its bytes are UTF-8, and
+// comes in the code page's letters; a character the code page lacks leaves the pending
+// failure. A file's lines, the standard input's as a file (Reset with an empty name) among
+// them, are its bytes as they are.
 std::string ReadLine(TextFile& file);
 // Whether the last ReadLine of this file met a longer line, and kept only its first 255
 // characters.

@@ -86,6 +86,12 @@ ConsoleLineCounters& ConsoleLines() {
   return lines;
 }
 
+// Whether the file is the console's input reading the standard input: text typed at a terminal
+// or answers from a file, rather than a file's data (Reset with an empty name).
+bool ConsoleTextFromStandardInput(const TextFile::State& state) {
+  return state.Role == Kind::KeyboardInput && !console::OnWindow();
+}
+
 LineCounter& LinesOf(TextFile::State& state) {
   if (FromStandardInput(state)) return ConsoleLines().StandardInput;
   if (state.Role == Kind::KeyboardInput) return ConsoleLines().Typed;
@@ -288,7 +294,7 @@ bool ParseWholeNumber(const std::string& word, std::int32_t& value, bool& outOfR
 
 // A word read, quoted for a message in the code page's letters.
 std::string QuotedWord(const TextFile::State& state, std::string word) {
-  if (FromStandardInput(state)) {
+  if (ConsoleTextFromStandardInput(state)) {
     std::string whyNot;
     if (!StandardInputText(word, whyNot)) word = core::Utf8ToCodePage437(word).Text;
   }
@@ -434,7 +440,7 @@ std::string ReadLine(TextFile& file) {
   if (IoFailed()) return {};
   TextFile::State& state = file.Get();
   if (!Readable(state)) return {};
-  const bool fromStandardInput = FromStandardInput(state);
+  const bool fromStandardInput = ConsoleTextFromStandardInput(state);
   const std::size_t keep = fromStandardInput ? MaxLineBytes : MaxLineLength;
   std::string line;
   state.LineCut = false;

@@ -327,10 +327,13 @@ TEST_F(TextFileTest, LinesOfTheStandardInputAreItsUtf8Text) {
     EXPECT_EQ(LastLineCut(Input()), c.Cut);
     EXPECT_EQ(IoFailureReason(), c.Failure);
   }
-  // A file's lines are its bytes, whatever they are.
+  // A file's lines are its bytes, whatever they are; so are the standard input's read as a file.
   testing::ResetPlatform();
   TextFile file;
   Reset(file, Make("utf8.txt", "sc" + e + "n\r\n"));
+  EXPECT_EQ(ReadLine(file), "sc" + e + "n");
+  testing::SetConsoleInput("sc" + e + "n\n");
+  Reset(file, "");
   EXPECT_EQ(ReadLine(file), "sc" + e + "n");
 }
 
