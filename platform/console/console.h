@@ -16,10 +16,9 @@ class TextScreen;
 
 // ---- Console output (streams.cpp) ---------------------------------------------------------------
 // The program's text is in code page 437; the streams carry it in UTF-8 where the locale's
-// character set (LC_CTYPE) is UTF-8. Asked once at start; until then, and in a test's capture,
-// the text stays as it is.
+// character set (LC_CTYPE) is UTF-8, asked once at start; elsewhere, and until then, with '?'
+// for the upper half. A test's capture keeps the text as it is.
 void UseLocaleCharacters();
-bool StreamsInUtf8();
 // An error line's text: on the text screen when the program has it, and on the standard error
 // (standard output flushed first).
 void ErrorWrite(std::string_view text);

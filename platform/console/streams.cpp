@@ -63,8 +63,6 @@ void UseLocaleCharacters() {
   utf8Streams.store(utf8, std::memory_order_relaxed);
 }
 
-bool StreamsInUtf8() { return utf8Streams.load(std::memory_order_relaxed); }
-
 bool ConsoleWrite(std::string_view text, bool asIs) {
   EchoOnTextScreen(text);
   return TranscriptWrite(text, asIs);
