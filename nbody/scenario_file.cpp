@@ -82,6 +82,9 @@ void LoadScenario() {
   BodyCount = 0;
   platform::WriteLine(platform::Output(), "File Name");
   const std::string name = platform::ReadLine(platform::Input());
+  // NOTE: its first 255 characters would name another file than the one typed.
+  if (platform::LastLineCut(platform::Input()))
+    StopLoading("a file name of more than 255 characters cannot be used");
 
   platform::TextFile& file = ScenarioFile();
   platform::Reset(file, name);

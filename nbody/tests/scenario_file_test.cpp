@@ -278,6 +278,23 @@ TEST_F(LoadScenarioTest, ANumberThatIsNotOneOnTheStandardInputIsNamedByItsLine) 
   EXPECT_EQ(stop->Message, "nbody: standard input, line 5: 'three' is not a number");
 }
 
+TEST_F(LoadScenarioTest, WithTheNameTypedInTheWindowTheStandardInputsLinesCountFromItsFirst) {
+  platform::testing::UseWindowLikeDisplay();
+  platform::testing::UseTextScreen();
+  platform::testing::PushKeys("\r");
+  platform::testing::SetConsoleInput("abc\r\n");
+  const auto stop = test::StopOf(LoadScenario);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->Message, "nbody: standard input, line 1: 'abc' is not a number");
+}
+
+TEST_F(LoadScenarioTest, ANameLongerThanALineIsNotCutToAnother) {
+  const auto stop = Load(folder_.File(std::string(300, 'a')));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->ExitCode, 1);
+  EXPECT_EQ(stop->Message, "nbody: a file name of more than 255 characters cannot be used");
+}
+
 TEST_F(LoadScenarioTest, StopsWithTheFileAndTheReasonWhenItCannotBeOpened) {
   const std::string cases[] = {folder_.File("missing.scn"), folder_.File("no/such/folder.scn")};
   for (const std::string& path : cases) {
