@@ -1,5 +1,5 @@
 # Run by `cmake --install`: writes each program's desktop entry from its template, with the
-# installed paths of the programs and of the suite's data folder (DESTDIR honoured).
+# installed paths of the programs (DESTDIR honoured).
 foreach(program ${SUITE_PROGRAMS})
   set(SUITE_PROGRAM "${SUITE_BIN_DIR}/${program}")
   set(entry "${SUITE_APPLICATIONS_DIR}/${SUITE_PACKAGE}-${program}.desktop")

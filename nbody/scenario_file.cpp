@@ -82,6 +82,9 @@ void LoadScenario() {
   BodyCount = 0;
   platform::WriteLine(platform::Output(), "File Name");
   const std::string name = platform::ReadLine(platform::Input());
+  // NOTE: its first 255 characters would name another file than the one typed.
+  if (platform::LastLineCut(platform::Input()))
+    StopLoading("a file name of more than 255 characters cannot be used");
 
   platform::TextFile& file = ScenarioFile();
   platform::Reset(file, name);
@@ -95,7 +98,7 @@ void LoadScenario() {
       // More data follows the 60th body: one look tells whether it is more than blank lines.
       reader.Next(metEnd);
       if (!metEnd) {
-        platform::WriteErrorLine("nbody: " + reader.Label() + " holds more than " +
+        platform::WriteWarningLine("nbody: " + reader.Label() + " holds more than " +
                                  std::to_string(MaxBodies) + " bodies; the first " +
                                  std::to_string(MaxBodies) + " are loaded");
       }

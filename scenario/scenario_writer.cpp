@@ -70,8 +70,14 @@ void ReadBodyCount(Dialogue& dialogue) {
 void Main() {
   Dialogue dialogue;
 
-  platform::Write(Output(), "Name of File:");
+  const char* prompt = "Name of File:";
+  platform::Write(Output(), prompt);
   dialogue.FileName = platform::ReadLine(Input());
+  CheckAnswer(dialogue, prompt);
+  // NOTE: a name is used as typed or not at all: its first 255 characters would make another
+  // file than the one named.
+  if (platform::LastLineCut(Input()))
+    Stop(dialogue, std::string(prompt) + " a name of more than 255 characters cannot be used");
   platform::Rewrite(dialogue.ScenarioFile, dialogue.FileName);
   CheckFile(dialogue);
 

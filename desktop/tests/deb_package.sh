@@ -73,6 +73,7 @@ metainfo=${metainfo#./}
   echo "usr/share/metainfo/$metainfo"
   echo usr/share/physics-suite/three_bodies.scn
   echo usr/share/physics-suite/sun_and_planets.scn
+  echo usr/share/physics-suite/README
 } | sort >"$scratch/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$scratch/held"
 diff "$scratch/expected" "$scratch/held" >"$scratch/files.diff" ||
@@ -87,7 +88,7 @@ dpkg-deb -x "$deb" "$unpacked"
 for program in "${programs[@]}"; do
   entry="$unpacked/usr/share/applications/physics-suite-$program.desktop"
   report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || Fail "$program's entry: $report"
-  grep -qx "Exec=\"/usr/bin/$program\"" "$entry" || Fail "$program's entry starts another program"
+  grep -qx "Exec=env BGI_MENU=1 \"/usr/bin/$program\"" "$entry" || Fail "$program's entry starts another program"
   page="$unpacked/usr/share/man/man6/$program.6.gz"
   gzip -t "$page" || Fail "$program's manual page is not whole"
   warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1) && [ -z "$warnings" ] ||
@@ -96,8 +97,8 @@ for program in "${programs[@]}"; do
     Fail "the package's $program --version failed: $said"
   [[ $said == *"$version"* ]] || Fail "the package's $program says '$said', not its version"
 done
-grep -qx "Path=/usr/share/physics-suite" "$unpacked/usr/share/applications/physics-suite-nbody.desktop" ||
-  Fail "nbody's entry does not start in the suite's data folder"
+grep -q "Physics Suite" "$unpacked/usr/share/physics-suite/README" ||
+  Fail "the data folder's README does not say where the learner's folder is"
 [[ $(gzip -dc "$unpacked/usr/share/doc/physics-suite/changelog.gz" | head -1) == "physics-suite ($version) "* ]] ||
   Fail "the changelog's last entry is not of $version"
 appstreamcli validate-tree --no-net "$unpacked" >"$scratch/appstream.log" 2>&1 ||

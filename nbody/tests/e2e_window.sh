@@ -80,5 +80,38 @@ StillRunning "while its error line was on show"
 WaitForExit 10
 (( exit_code == 1 )) || Fail "exit code $exit_code after closing the window on the error, expected 1"
 
+# ---- More than 60 bodies: the warning waits on the text screen for a key -------------------
+many="$scratch/many.scn"
+{
+  printf ' 1.0000000000E+00\r\n'
+  for k in $(seq 61); do printf '%s\r\n' $((k * 10)) 240 0 0 0 1; done
+} >"$many"
+StartAsDesktopLaunch "$program"
+window=$(WaitForWindow nbody)
+ScreenPlacement "$window"
+TypeIntoWindow "$many" "$window"
+timeout 10 xdotool key Return
+warning="nbody: '$many' holds more than 60 bodies; the first 60 are loaded"
+# Rows 0 and 1 the question and the name, then the warning (80 characters a row) and the line
+# under it.
+below=$((2 + (${#warning} + 79) / 80))
+AwaitTextRow "$window" "$scratch/warning.png" "$below" 21 22 ||
+  Fail "no \"Press a key to go on.\" under the warning"
+sleep 1
+StillRunning "while its warning was on show"
+Screenshot "$window" "$scratch/warning.png"
+KeepShot "$scratch/warning.png" nbody_warning.png
+(( $(TextRowEnd "$scratch/warning.png" 2) >= 40 )) || Fail "the warning is not on the text screen"
+grep -qxF "$warning" "$scratch/program.err" || Fail "no warning on standard error"
+timeout 10 xdotool windowfocus --sync "$window" || true
+timeout 10 xdotool key x
+sleep 1
+StillRunning "after the key that ends the warning"
+Screenshot "$window" "$scratch/many.png"
+HasColour "$scratch/many.png" blue || Fail "the bodies were not drawn after the warning's key"
+EndWithKey 10
+(( exit_code == 0 )) || Fail "exit code $exit_code after the warning"
+
 echo "nbody window: name typed into the window, trails in blue, green and cyan; empty name" \
-  "read the standard input; exit code 0; an error line kept until the window was closed, exit code 1"
+  "read the standard input; exit code 0; an error line kept until the window was closed, exit code 1;" \
+  "the warning of more than 60 bodies kept on the text screen until a key"

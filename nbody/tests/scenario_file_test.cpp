@@ -252,8 +252,9 @@ TEST_F(LoadScenarioTest, StopsWithTheFileAndTheLineOfATextThatIsNotANumber) {
       {"after line ends of CR alone", "1\r2\r\rx\r", ", line 4: ", "'x' is not a number"},
       {"after blank lines of each line end", "\n\r\n\r1\r\n\n\r\r\nx", ", line 8: ",
        "'x' is not a number"},
+      // Byte 155 is the code page's cent sign, a letter the streams write in UTF-8 (or as '?').
       {"control bytes are shown, not sent", "1\r\n2\x9b" "2J\x7f\r\n", ", line 2: ",
-       "'2\\x9b2J\\x7f' is not a number"},
+       "'2\x9b" "2J\\x7f' is not a number"},
       {"a run longer than any number", "1\r\n" + std::string(5000, '7') + "\r\n", ", line 2: ",
        "'" + std::string(40, '7') + "...' is too long (more than 4096 characters)"},
   };
@@ -275,6 +276,23 @@ TEST_F(LoadScenarioTest, ANumberThatIsNotOneOnTheStandardInputIsNamedByItsLine) 
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->ExitCode, 1);
   EXPECT_EQ(stop->Message, "nbody: standard input, line 5: 'three' is not a number");
+}
+
+TEST_F(LoadScenarioTest, WithTheNameTypedInTheWindowTheStandardInputsLinesCountFromItsFirst) {
+  platform::testing::UseWindowLikeDisplay();
+  platform::testing::UseTextScreen();
+  platform::testing::PushKeys("\r");
+  platform::testing::SetConsoleInput("abc\r\n");
+  const auto stop = test::StopOf(LoadScenario);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->Message, "nbody: standard input, line 1: 'abc' is not a number");
+}
+
+TEST_F(LoadScenarioTest, ANameLongerThanALineIsNotCutToAnother) {
+  const auto stop = Load(folder_.File(std::string(300, 'a')));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->ExitCode, 1);
+  EXPECT_EQ(stop->Message, "nbody: a file name of more than 255 characters cannot be used");
 }
 
 TEST_F(LoadScenarioTest, StopsWithTheFileAndTheReasonWhenItCannotBeOpened) {

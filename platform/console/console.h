@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/screen.h"
 #include "platform/runtime.h"
@@ -14,6 +15,10 @@ namespace platform::console {
 class TextScreen;
 
 // ---- Console output (streams.cpp) ---------------------------------------------------------------
+// The program's text is in code page 437; the streams carry it in UTF-8 where the locale's
+// character set (LC_CTYPE) is UTF-8, asked once at start; elsewhere, and until then, with '?'
+// for the upper half. A test's capture keeps the text as it is.
+void UseLocaleCharacters();
 // An error line's text: on the text screen when the program has it, and on the standard error
 // (standard output flushed first).
 void ErrorWrite(std::string_view text);
@@ -43,5 +48,11 @@ void ResetConsoleScreens();
 // ---- Text files (text_file.cpp) -----------------------------------------------------------------
 // No pending failure; Input() and Output() on the console again.
 void ResetTextFiles();
+// The files Rewrite created in this run, by their full names, in the code page's letters
+// (a character of the system's name that the code page lacks shown as '?').
+std::vector<std::string> CreatedFiles();
+// At the end of a program started from the menu: a console line naming each of them, written
+// whole (completed) or as far as the program came.
+void TellCreatedFiles(bool completed);
 
 }  // namespace platform::console

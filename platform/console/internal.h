@@ -11,9 +11,11 @@ namespace platform::console {
 // ---- Console output (streams.cpp) ---------------------------------------------------------------
 // Console text: on the text screen when the program has it, and in the transcript on the
 // standard output (or the capture); false (with errno) when the standard output refused it.
-bool ConsoleWrite(std::string_view text);
+// The transcript carries the text in the locale's characters, or as it is (asIs: the bytes of
+// a file the standard output stands in for).
+bool ConsoleWrite(std::string_view text, bool asIs = false);
 // The transcript alone.
-bool TranscriptWrite(std::string_view text);
+bool TranscriptWrite(std::string_view text, bool asIs = false);
 // Whether the transcript goes to a terminal (not to a file, a pipe or a test's capture).
 bool TranscriptIsTerminal();
 

@@ -4,11 +4,18 @@
 #include "platform/console.h"
 #include "platform/console/internal.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
+
+#include "platform/core/code_page_437.h"
 
 namespace platform::console {
 namespace {
@@ -27,20 +34,48 @@ Streams& TheStreams() {
   return *streams;
 }
 
-}  // namespace
+std::atomic<bool> utf8Streams{false};
 
-bool ConsoleWrite(std::string_view text) {
-  EchoOnTextScreen(text);
-  return TranscriptWrite(text);
+// The program's text (the code page's letters) as the streams carry it: in UTF-8 where the
+// locale's character set is UTF-8; elsewhere the upper half, which such a terminal cannot show
+// and may take for commands, as '?'. ASCII, line ends and Backspace stay as they are.
+std::string StreamText(std::string_view text) {
+  if (utf8Streams.load(std::memory_order_relaxed)) return core::CodePage437ToUtf8(text);
+  std::string plain(text);
+  for (char& c : plain)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return plain;
 }
 
-bool TranscriptWrite(std::string_view text) {
+}  // namespace
+
+void UseLocaleCharacters() {
+  // NOTE: the locale is asked once, and the program's own character handling stays in the
+  // "C" locale it started in.
+  const char* started = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = started != nullptr ? started : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  utf8Streams.store(utf8, std::memory_order_relaxed);
+}
+
+bool ConsoleWrite(std::string_view text, bool asIs) {
+  EchoOnTextScreen(text);
+  return TranscriptWrite(text, asIs);
+}
+
+bool TranscriptWrite(std::string_view program, bool asIs) {
   Streams& s = TheStreams();
   std::lock_guard lock(s.Mutex);
   if (s.Captured) {
-    s.Output.append(text);
+    s.Output.append(program);
     return true;
   }
+  const std::string text = asIs ? std::string(program) : StreamText(program);
   // NOTE: flushed at once, since prompts end without a line end and the answer is read next.
   bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   int error = errno;
@@ -61,14 +96,15 @@ bool TranscriptIsTerminal() {
   return !s.Captured && isatty(STDOUT_FILENO) == 1;
 }
 
-void ErrorWrite(std::string_view text) {
-  EchoOnTextScreen(text);
+void ErrorWrite(std::string_view program) {
+  EchoOnTextScreen(program);
   Streams& s = TheStreams();
   std::lock_guard lock(s.Mutex);
   if (s.Captured) {
-    s.Errors.append(text);
+    s.Errors.append(program);
     return;
   }
+  const std::string text = StreamText(program);
   std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

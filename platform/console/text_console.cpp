@@ -5,6 +5,7 @@
 
 #include "platform/console/internal.h"
 #include "platform/console/text_screen.h"
+#include "platform/console.h"
 #include "platform/input.h"
 #include "platform/input/input.h"
 
@@ -89,4 +90,24 @@ void ResetTypedLine() {
   typedAt = 0;
 }
 
+void TellCreatedFiles(bool completed) {
+  // NOTE: past any pending failure, which would silence a text file's Write.
+  for (const std::string& path : CreatedFiles())
+    ConsoleWrite("The file " + QuotedText(path) +
+                 (completed ? " is written.\n" : " keeps the lines written before the stop.\n"));
+}
+
 }  // namespace platform::console
+
+namespace platform {
+
+void WriteWarningLine(std::string_view text) {
+  WriteErrorLine(text);
+  if (!console::OnWindow() || !console::WritesOnTextScreen() || !console::TextScreenShown())
+    return;
+  // NOTE: on the screen alone: the transcript has the warning, and nobody presses a key in it.
+  console::EchoOnTextScreen("Press a key to go on.\n");
+  if (ReadKey() == 0) ReadKey();  // a function or cursor key comes as 0 and its scan code
+}
+
+}  // namespace platform

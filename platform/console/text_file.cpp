@@ -1,13 +1,19 @@
 // Text files and the console as text files: create, open, write, read lines and numbers, and
 // the one pending failure they all share.
+#include <climits>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/console/internal.h"
+#include "platform/core/code_page_437.h"
 #include "platform/input/input.h"
 
 namespace platform {
@@ -42,6 +48,8 @@ struct TextFile::State {
   // The last ReadReal or ReadInteger: whether it found a run of characters, and its line.
   bool FoundNumber = false;
   int NumberLine = 0;
+  // The last ReadLine met a line longer than a line may be, and kept its start.
+  bool LineCut = false;
 };
 
 namespace {
@@ -55,16 +63,92 @@ constexpr std::size_t MaxNumberLength = 4096;
 constexpr std::size_t QuotedNumberLength = 40;
 constexpr int EndOfText = 26;
 
-// The console's bytes are shared by every text file reading it, and so are their lines.
-LineCounter& ConsoleLines() {
-  static LineCounter lines;
+// NOTE: a UTF-8 character takes up to four bytes; a line of the standard input is read this
+// far before its characters are counted.
+constexpr std::size_t MaxLineBytes = 4 * MaxLineLength;
+
+// Whether the file's bytes come from the standard input (rather than from a file or from the
+// keys typed in the window).
+bool FromStandardInput(const TextFile::State& state) {
+  return state.Role == Kind::ConsoleInput ||
+         (state.Role == Kind::KeyboardInput && !console::OnWindow());
+}
+
+// The standard input's bytes are shared by every text file reading it, and so are their lines;
+// lines typed in the window are counted apart, so that a line number names a line of the data.
+struct ConsoleLineCounters {
+  LineCounter StandardInput;
+  LineCounter Typed;
+};
+
+ConsoleLineCounters& ConsoleLines() {
+  static ConsoleLineCounters lines;
   return lines;
 }
 
+// Whether the file is the console's input reading the standard input: text typed at a terminal
+// or answers from a file, rather than a file's data (Reset with an empty name).
+bool ConsoleTextFromStandardInput(const TextFile::State& state) {
+  return state.Role == Kind::KeyboardInput && !console::OnWindow();
+}
+
 LineCounter& LinesOf(TextFile::State& state) {
-  return state.Role == Kind::ConsoleInput || state.Role == Kind::KeyboardInput
-             ? ConsoleLines()
-             : state.FileLines;
+  if (FromStandardInput(state)) return ConsoleLines().StandardInput;
+  if (state.Role == Kind::KeyboardInput) return ConsoleLines().Typed;
+  return state.FileLines;
+}
+
+// Files created in this run, by their full names in the system.
+struct CreatedFileList {
+  std::mutex Mutex;
+  std::vector<std::string> Paths;
+};
+
+CreatedFileList& CreatedFileNames() {
+  static CreatedFileList* list = new CreatedFileList;  // NOTE: read as the program ends
+  return *list;
+}
+
+void NoteCreated(const std::string& systemName) {
+  std::string path;
+  if (char* full = realpath(systemName.c_str(), nullptr)) {
+    path = full;
+    std::free(full);
+  } else {
+    path = systemName;
+  }
+  CreatedFileList& list = CreatedFileNames();
+  std::lock_guard lock(list.Mutex);
+  for (const std::string& known : list.Paths)
+    if (known == path) return;
+  list.Paths.push_back(path);
+}
+
+// A name as the system takes it: the code page's letters in UTF-8. Empty, with the reason,
+// when the system could not take it as it stands.
+std::string SystemName(const std::string& name, std::string& whyNot) {
+  if (name.find('\0') != std::string::npos) {
+    whyNot = "a file name cannot hold a NUL byte";
+    return {};
+  }
+  return core::CodePage437ToUtf8(name);
+}
+
+// Text read from the standard input, in the code page: UTF-8 (as terminals and editors give
+// it) decoded, any other bytes taken as the code page's own. False, with the reason, when it
+// holds a character the code page lacks.
+bool StandardInputText(std::string& text, std::string& whyNot) {
+  core::CodePage437Text decoded = core::Utf8ToCodePage437(text);
+  if (!decoded.WellFormed) return true;
+  if (decoded.Lacking != 0) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decoded.Lacking));
+    whyNot = QuotedText(decoded.Text) + " holds " + code +
+             ", a character the PC's code page 437 lacks";
+    return false;
+  }
+  text = std::move(decoded.Text);
+  return true;
 }
 
 struct Failure {
@@ -171,6 +255,8 @@ std::string NextWord(TextFile::State& state) {
   }
   state.NumberLine = LinesOf(state).Line;
   std::string word;
+  // NOTE: the word is taken as it stands (a number is plain ASCII); only a message quoting it
+  // reads it as the standard input's text.
   while (c > 32) {
     if (word.size() == MaxNumberLength) {
       Fail(Quoted(word.substr(0, QuotedNumberLength) + "...") + " is too long (more than " +
@@ -204,6 +290,33 @@ bool ParseWholeNumber(const std::string& word, std::int32_t& value, bool& outOfR
   }
   value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
   return true;
+}
+
+// A word read, quoted for a message in the code page's letters.
+std::string QuotedWord(const TextFile::State& state, std::string word) {
+  if (ConsoleTextFromStandardInput(state)) {
+    std::string whyNot;
+    if (!StandardInputText(word, whyNot)) word = core::Utf8ToCodePage437(word).Text;
+  }
+  return Quoted(word);
+}
+
+// Opens the file of a name in the code page (as fopen's mode says); nullptr after leaving the
+// pending failure, its line starting with `failure`. A file created is noted.
+std::FILE* OpenByName(const std::string& name, const char* mode, const char* failure) {
+  std::string whyNot;
+  const std::string systemName = SystemName(name, whyNot);
+  if (systemName.empty()) {
+    Fail(failure + Quoted(name) + ": " + whyNot);
+    return nullptr;
+  }
+  std::FILE* handle = std::fopen(systemName.c_str(), mode);
+  if (handle == nullptr) {
+    Fail(failure + Quoted(name) + ": " + SystemReason());
+    return nullptr;
+  }
+  if (mode[0] == 'w') NoteCreated(systemName);
+  return handle;
 }
 
 void Bind(TextFile& file, Kind kind) {
@@ -254,11 +367,8 @@ void Rewrite(TextFile& file, const std::string& name) {
     return;
   }
   Bind(file, Kind::Closed);
-  std::FILE* handle = std::fopen(name.c_str(), "wb");
-  if (handle == nullptr) {
-    Fail("cannot create file " + Quoted(name) + ": " + SystemReason());
-    return;
-  }
+  std::FILE* handle = OpenByName(name, "wb", "cannot create file ");
+  if (handle == nullptr) return;
   TextFile::State& state = file.Get();
   state.Role = Kind::FileOutput;
   state.File = handle;
@@ -273,11 +383,8 @@ void Reset(TextFile& file, const std::string& name) {
     return;
   }
   Bind(file, Kind::Closed);
-  std::FILE* handle = std::fopen(name.c_str(), "rb");
-  if (handle == nullptr) {
-    Fail("cannot open file " + Quoted(name) + ": " + SystemReason());
-    return;
-  }
+  std::FILE* handle = OpenByName(name, "rb", "cannot open file ");
+  if (handle == nullptr) return;
   // NOTE: a directory opens for reading on Linux and fails only at its first read; refuse it
   // here, so the failure names the open.
   struct stat status {};
@@ -306,7 +413,7 @@ void Write(TextFile& file, std::string_view text) {
   TextFile::State& state = file.Get();
   switch (state.Role) {
     case Kind::ConsoleOutput:
-      if (!console::ConsoleWrite(text))
+      if (!console::ConsoleWrite(text, state.CrLfLines))
         Fail("cannot write to the standard output: " + SystemReason());
       return;
     case Kind::FileOutput:
@@ -333,12 +440,27 @@ std::string ReadLine(TextFile& file) {
   if (IoFailed()) return {};
   TextFile::State& state = file.Get();
   if (!Readable(state)) return {};
+  const bool fromStandardInput = ConsoleTextFromStandardInput(state);
+  const std::size_t keep = fromStandardInput ? MaxLineBytes : MaxLineLength;
   std::string line;
+  state.LineCut = false;
   for (int c = Peek(state); c >= 0 && c != EndOfText; c = Peek(state)) {
     if (TakeEndingLine(state, c)) break;
-    if (line.size() < MaxLineLength) line += static_cast<char>(c);
+    if (line.size() < keep)
+      line += static_cast<char>(c);
+    else
+      state.LineCut = true;
   }
   if (IoFailed()) return {};
+  std::string whyNot;
+  if (fromStandardInput && !StandardInputText(line, whyNot)) {
+    Fail(whyNot);
+    return {};
+  }
+  if (line.size() > MaxLineLength) {
+    line.resize(MaxLineLength);
+    state.LineCut = true;
+  }
   return line;
 }
 
@@ -350,7 +472,7 @@ real ReadReal(TextFile& file) {
   if (word.empty() || IoFailed()) return real();
   ParsedReal parsed = ParseReal(word);
   if (parsed.ErrorPosition != 0) {
-    Fail(Quoted(word) + (parsed.OutOfRange ? " is out of range" : " is not a number"));
+    Fail(QuotedWord(state, word) + (parsed.OutOfRange ? " is out of range" : " is not a number"));
     return real();
   }
   return parsed.Value;
@@ -365,7 +487,7 @@ std::int32_t ReadInteger(TextFile& file) {
   std::int32_t value = 0;
   bool outOfRange = false;
   if (!ParseWholeNumber(word, value, outOfRange)) {
-    Fail(Quoted(word) +
+    Fail(QuotedWord(state, word) +
          (outOfRange ? " is out of range (-2147483648 to 2147483647)" : " is not a whole number"));
     return 0;
   }
@@ -392,6 +514,8 @@ bool AtEnd(TextFile& file) {
 
 bool LastReadFoundNumber(const TextFile& file) { return file.Get().FoundNumber; }
 
+bool LastLineCut(const TextFile& file) { return file.Get().LineCut; }
+
 int LastNumberLine(const TextFile& file) { return file.Get().NumberLine; }
 
 std::string QuotedText(std::string_view text) {
@@ -399,9 +523,10 @@ std::string QuotedText(std::string_view text) {
   std::string quoted = "'";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    // NOTE: C0 and C1 controls and DEL would reach the terminal the message goes to as
-    // commands (an escape sequence in a file could rewrite the screen).
-    if (byte < 32 || byte == 127 || (byte >= 128 && byte < 160)) {
+    // NOTE: control bytes and DEL would reach the terminal the message goes to as commands (an
+    // escape sequence in a file could rewrite the screen). The upper half is the code page's
+    // letters, written to the terminal as characters (console/streams.cpp).
+    if (byte < 32 || byte == 127) {
       quoted += "\\x";
       quoted += Hex[byte >> 4];
       quoted += Hex[byte & 15];
@@ -418,9 +543,22 @@ bool IoFailed() { return PendingFailure().Pending; }
 std::string IoFailureReason() { return PendingFailure().Reason; }
 
 namespace console {
+std::vector<std::string> CreatedFiles() {
+  CreatedFileList& list = CreatedFileNames();
+  std::lock_guard lock(list.Mutex);
+  std::vector<std::string> names;
+  for (const std::string& path : list.Paths) names.push_back(core::Utf8ToCodePage437(path).Text);
+  return names;
+}
+
 void ResetTextFiles() {
   PendingFailure() = {};
   ConsoleLines() = {};
+  {
+    CreatedFileList& list = CreatedFileNames();
+    std::lock_guard lock(list.Mutex);
+    list.Paths.clear();
+  }
   Bind(Input(), Kind::KeyboardInput);
   Bind(Output(), Kind::ConsoleOutput);
 }

@@ -54,4 +54,81 @@ int CodePage437Byte(char32_t character) {
   return -1;
 }
 
+std::optional<char32_t> TakeUtf8Character(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  int length = 1;
+  char32_t value = lead;
+  if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4;
+    value = lead & 0x07;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  if (static_cast<int>(text.size()) < length) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) {
+      text.remove_prefix(1);
+      return std::nullopt;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  // NOTE: overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kShortest[length] || (value >= 0xD800 && value < 0xE000) || value > 0x10FFFF) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  text.remove_prefix(length);
+  return value;
+}
+
+std::string CodePage437ToUtf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+      continue;
+    }
+    const char32_t character = kCharacters[byte];
+    if (character < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (character >> 6));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (character >> 12));
+      utf8 += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (character & 0x3F));
+  }
+  return utf8;
+}
+
+CodePage437Text Utf8ToCodePage437(std::string_view utf8, char substitute) {
+  CodePage437Text result;
+  result.Text.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const std::optional<char32_t> character = TakeUtf8Character(utf8);
+    if (!character) return {false, {}, 0};
+    int byte = *character < 0x20 || *character == 0x7F ? static_cast<int>(*character)
+                                                        : CodePage437Byte(*character);
+    if (byte < 0) {
+      if (result.Lacking == 0) result.Lacking = *character;
+      byte = static_cast<unsigned char>(substitute);
+    }
+    result.Text += static_cast<char>(byte);
+  }
+  return result;
+}
+
 }  // namespace platform::core

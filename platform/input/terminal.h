@@ -36,9 +36,11 @@ void SuspendRawMode();
 void ResumeRawMode();
 
 // Turns the bytes of raw terminal input into keys: function and cursor keys become character 0
-// and their scan code, Enter 13, Backspace 8; other bytes stay as they are. Consumes what it
-// decodes from `pending` and leaves an unfinished escape sequence there, unless
-// `escapeTimedOut` says no more of it is coming, when its escape counts as the Esc key.
+// and their scan code, Enter 13, Backspace 8; a letter in UTF-8 as its code page 437 byte
+// (none when the code page lacks it); other bytes stay as they are. Consumes what it decodes
+// from `pending` and leaves an unfinished escape sequence or letter there, unless
+// `escapeTimedOut` says no more of it is coming, when its escape counts as the Esc key and its
+// bytes as they are.
 std::string DecodeKeys(std::string& pending, bool escapeTimedOut);
 
 }  // namespace platform::terminal

@@ -1,8 +1,10 @@
 // The byte sequences a terminal's keys send, decoded into the PC keyboard's codes
 // (platform/core/pc_keyboard.h): the escape sequences of function and cursor keys, and the
-// bytes it sends for Enter and Backspace.
+// bytes it sends for Enter and Backspace, and the letters it sends in UTF-8.
 #include <optional>
+#include <string_view>
 
+#include "platform/core/code_page_437.h"
 #include "platform/core/pc_keyboard.h"
 #include "platform/input/terminal.h"
 
@@ -118,6 +120,33 @@ std::string PlainByteKeys(char byte) {
   }
 }
 
+// The number of bytes of the UTF-8 character a byte begins; 0 for a byte that begins none.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF5) return 4;
+  return 0;
+}
+
+enum class Letter { Taken, Unfinished, NotOne };
+
+// The UTF-8 character at `at`: its code page 437 byte added to keys (nothing when the code page
+// lacks it, as for a letter typed in the window).
+Letter TakeLetter(const std::string& pending, std::size_t& at, std::string& keys) {
+  const std::size_t length = Utf8Length(static_cast<unsigned char>(pending[at]));
+  if (length == 0) return Letter::NotOne;
+  for (std::size_t i = at + 1; i < pending.size() && i < at + length; ++i)
+    if ((static_cast<unsigned char>(pending[i]) & 0xC0) != 0x80) return Letter::NotOne;
+  if (pending.size() - at < length) return Letter::Unfinished;
+  std::string_view rest(pending.data() + at, length);
+  const std::optional<char32_t> character = core::TakeUtf8Character(rest);
+  if (!character || !rest.empty()) return Letter::NotOne;
+  const int byte = core::CodePage437Byte(*character);
+  if (byte >= 0x80 || byte == 0x14 || byte == 0x15) keys += static_cast<char>(byte);
+  at += length;
+  return Letter::Taken;
+}
+
 }  // namespace
 
 std::string DecodeKeys(std::string& pending, bool escapeTimedOut) {
@@ -125,6 +154,15 @@ std::string DecodeKeys(std::string& pending, bool escapeTimedOut) {
   std::size_t at = 0;
   while (at < pending.size()) {
     char byte = pending[at];
+    if (static_cast<unsigned char>(byte) >= 0x80) {
+      const Letter letter = TakeLetter(pending, at, keys);
+      if (letter == Letter::Taken) continue;
+      if (letter == Letter::Unfinished && !escapeTimedOut) {
+        pending.erase(0, at);
+        return keys;
+      }
+      // NOTE: bytes that are not UTF-8 (a terminal of another character set) stay as they are.
+    }
     if (byte != 27) {
       keys += PlainByteKeys(byte);
       ++at;

@@ -22,6 +22,7 @@
 #include "platform/input/speed.h"
 #include "platform/input/terminal.h"
 #include "platform/input/watcher.h"
+#include "platform/session/menu_start.h"
 
 namespace platform {
 namespace {
@@ -120,7 +121,9 @@ std::string HelpText(const CommandLine& line) {
          "It takes no arguments: every setting is typed in while it runs.\n\n"
          "Settings of its platform layer, in the environment:\n"
          "  BGI_DISPLAY=headless   no window: keys from standard input, no mouse\n"
-         "  BGI_SNAPSHOT=FILE.png  the graphics screen written to FILE when it closes\n\n"
+         "  BGI_SNAPSHOT=FILE.png  the graphics screen written to FILE when it closes\n"
+         "  BGI_MENU=1             as the desktop's menu starts it: in the folder\n"
+         "                         ~/Physics Suite (made with the examples at first)\n\n"
          "Its manual: man 6 " + name + "\n";
 }
 
@@ -196,13 +199,22 @@ int RunBody(void (*body)(), bool signals) {
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
                CommandLine line) {
   core::SetProgramName(programName);
+  console::UseLocaleCharacters();
   if (!AnswerCommandLine(line)) return 0;
   UseSpeedSetting();
-  // NOTE: a page has no terminal: every program's console is its text screen there.
-  console::UseConsole(display::HasProcessConsole() ? console : ConsoleKind::TextScreen);
+  // NOTE: a page has no terminal: every program's console is its text screen there. Nor has a
+  // console program started from the menu without one (a file manager's start, the suite's own
+  // entry): it takes the text screen in a window, to be read and answered there.
+  const bool fromMenu = session::StartedFromMenu();
+  if (!display::HasProcessConsole() ||
+      (fromMenu && isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0))
+    console = ConsoleKind::TextScreen;
+  console::UseConsole(console);
+  if (fromMenu) session::EnterLearnerFolder();
   AddExitHook(RestoreTerminalForGood);
   std::set_terminate(EndOnUntakenFailure);
   const int exitCode = RunBody(body, !input::ConsoleCaptured() && display::HasProcessConsole());
+  if (fromMenu) console::TellCreatedFiles(exitCode == 0);
   console::KeepEndedScreen(exitCode);
   core::RunExitHooks();
   display::EndDisplay(exitCode);

@@ -54,5 +54,45 @@ TEST(CodePage437, CharactersTheCodePageLacks) {
     EXPECT_EQ(CodePage437Byte(character), -1) << "U+" << std::hex << static_cast<unsigned>(character);
 }
 
+TEST(CodePage437, TextToUtf8AndBack) {
+  struct Case {
+    const char* CodePage;
+    const char* Utf8;
+  };
+  const Case cases[] = {
+      {"orbit.scn", "orbit.scn"},
+      {"caf\x82.scn", "caf\xC3\xA9.scn"},                   // e acute, two bytes
+      {"\x9E\xF8\xFD", "\xE2\x82\xA7\xC2\xB0\xC2\xB2"},  // peseta (three bytes), degree, two
+      {"\xE0\xE1\xEA", "\xCE\xB1\xC3\x9F\xCE\xA9"},       // alpha, sharp s, omega
+      {"line\r\n\b\x7F", "line\r\n\b\x7F"},             // controls stay controls
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodePage437ToUtf8(c.CodePage), c.Utf8) << c.CodePage;
+    const CodePage437Text back = Utf8ToCodePage437(c.Utf8);
+    EXPECT_TRUE(back.WellFormed) << c.Utf8;
+    EXPECT_EQ(back.Text, c.CodePage) << c.Utf8;
+    EXPECT_EQ(back.Lacking, 0u) << c.Utf8;
+  }
+  // Every byte of the upper half survives the round trip.
+  std::string all;
+  for (int byte = 0x80; byte < 0x100; ++byte) all += static_cast<char>(byte);
+  EXPECT_EQ(Utf8ToCodePage437(CodePage437ToUtf8(all)).Text, all);
+}
+
+TEST(CodePage437, Utf8ThatDoesNotFit) {
+  // A character the code page lacks is replaced, and the first one named.
+  const CodePage437Text euro = Utf8ToCodePage437("5\xE2\x82\xAC \xE4\xB8\xAD.scn");
+  EXPECT_TRUE(euro.WellFormed);
+  EXPECT_EQ(euro.Text, "5? ?.scn");
+  EXPECT_EQ(euro.Lacking, 0x20ACu);
+  // Bytes that are not UTF-8: a lone upper byte, a cut sequence, an overlong form, a surrogate.
+  for (const char* bad : {"caf\x82.scn", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80"}) {
+    const CodePage437Text text = Utf8ToCodePage437(bad);
+    EXPECT_FALSE(text.WellFormed) << bad;
+    EXPECT_EQ(text.Text, "") << bad;
+  }
+}
+
 }  // namespace
 }  // namespace platform::core

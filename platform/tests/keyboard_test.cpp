@@ -61,6 +61,13 @@ TEST(TerminalKeysTest, DecodesSequencesIntoPcKeys) {
       {"\x1b[", true, "\x1b[", ""},
       {"\x1bx", false, "\x1bx", ""},            // Esc, then an ordinary key
       {"\x1b\x1b[A", false, "\x1b" + Key(72), ""},
+      // Letters in UTF-8, as the code page's bytes; a letter it lacks is no key.
+      {"caf\xC3\xA9 \xCE\xA9\xE2\x82\xA7", false, "caf\x82 \xEA\x9E", ""},
+      {"\xE2\x82\xAC!", false, "!", ""},
+      {"a\xC3", false, "a", "\xC3"},            // the letter's second byte may still come
+      {"a\xE2\x82", false, "a", "\xE2\x82"},
+      {"a\xC3", true, "a\xC3", ""},             // it did not: the byte as it is
+      {"\x82\xE9x", false, "\x82\xE9x", ""},     // not UTF-8: the bytes as they are
   };
   for (const Case& c : cases) {
     std::string pending = c.Bytes;

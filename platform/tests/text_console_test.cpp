@@ -136,6 +136,41 @@ TEST_F(TextConsoleTest, NumbersTypedInTheWindowAreReadFromTheTypedLine) {
   EXPECT_EQ(testing::TextScreenRow(1), "3");
 }
 
+TEST_F(TextConsoleTest, LinesTypedInTheWindowAreNotLinesOfTheStandardInput) {
+  // A name typed in the window, the scenario on the standard input: its first line is line 1.
+  testing::UseWindowLikeDisplay();
+  testing::UseTextScreen();
+  testing::PushKeys("\r");
+  testing::SetConsoleInput("abc\n");
+  EXPECT_EQ(ReadLine(Input()), "");
+  TextFile standardInput;
+  Reset(standardInput, "");
+  ReadReal(standardInput);
+  EXPECT_EQ(IoFailureReason(), "'abc' is not a number");
+  EXPECT_EQ(LastNumberLine(standardInput), 1);
+}
+
+TEST_F(TextConsoleTest, AWarningStaysOnTheTextScreenInTheWindowUntilAKey) {
+  testing::UseWindowLikeDisplay();
+  testing::UseTextScreen();
+  testing::PushKeys("xy");
+  WriteWarningLine("too many bodies");
+  EXPECT_EQ(testing::TextScreenRow(0), "too many bodies");
+  EXPECT_EQ(testing::TextScreenRow(1), "Press a key to go on.");
+  EXPECT_EQ(testing::TakeErrorOutput(), "too many bodies\n");
+  EXPECT_EQ(testing::TakeConsoleOutput(), "");
+  EXPECT_EQ(ReadKey(), 'y');  // the one key was taken
+}
+
+TEST_F(TextConsoleTest, OffScreenAWarningIsAnErrorLineAlone) {
+  testing::UseTextScreen();
+  testing::PushKeys("x");
+  WriteWarningLine("too many bodies");
+  EXPECT_EQ(testing::TextScreenRow(1), "");
+  EXPECT_EQ(testing::TakeErrorOutput(), "too many bodies\n");
+  EXPECT_EQ(ReadKey(), 'x');
+}
+
 TEST_F(TextConsoleTest, OffScreenTheStandardInputIsTheConsole) {
   testing::UseTextScreen();
   testing::SetConsoleInput("three_bodies.scn\n");

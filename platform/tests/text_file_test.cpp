@@ -267,5 +267,75 @@ TEST_F(TextFileTest, AFailedConsoleWriteLeavesThePendingFailure) {
   EXPECT_EQ(report, "failed|cannot write to the standard output: No space left on device");
 }
 
+TEST_F(TextFileTest, NamesReachTheSystemInUtf8) {
+  // "caf\x82" is "café" in the code page, as the text screen's keyboard types it.
+  const std::string typed = dir_ + "/caf\x82.scn";
+  const std::string onDisk = PathOf("caf\xC3\xA9.scn");
+  TextFile file;
+  Rewrite(file, typed);
+  WriteLine(file, "1");
+  Close(file);
+  ASSERT_FALSE(IoFailed()) << IoFailureReason();
+  EXPECT_EQ(Bytes(onDisk), "1\r\n");
+  EXPECT_EQ(console::CreatedFiles(), std::vector<std::string>{typed});
+  // And back: the file is found by the name typed.
+  Reset(file, typed);
+  EXPECT_EQ(ReadLine(file), "1");
+  EXPECT_FALSE(IoFailed()) << IoFailureReason();
+}
+
+TEST_F(TextFileTest, ANameHoldingANulByteIsRefusedNotCut) {
+  const std::string name = dir_ + "/a" + std::string(1, '\0') + "b.scn";
+  const std::string cut = PathOf("a");
+  TextFile file;
+  Rewrite(file, name);
+  EXPECT_EQ(IoFailureReason(),
+            "cannot create file '" + dir_ + "/a\\x00b.scn': a file name cannot hold a NUL byte");
+  EXPECT_NE(access(cut.c_str(), F_OK), 0) << "a file was made under the name's start";
+  EXPECT_TRUE(console::CreatedFiles().empty());
+  testing::ResetPlatform();
+  Make("a", "1\r\n");
+  Reset(file, name);
+  EXPECT_EQ(IoFailureReason(),
+            "cannot open file '" + dir_ + "/a\\x00b.scn': a file name cannot hold a NUL byte");
+}
+
+TEST_F(TextFileTest, LinesOfTheStandardInputAreItsUtf8Text) {
+  struct Case {
+    const char* What;
+    std::string Input;
+    std::string Line;  // in the code page
+    bool Cut;
+    std::string Failure;
+  };
+  const std::string e = "\xC3\xA9";  // e acute in UTF-8
+  std::string manyE;
+  for (int k = 0; k < 255; ++k) manyE += e;
+  const Case cases[] = {
+      {"UTF-8", "sc" + e + "n.scn\n", "sc\x82n.scn", false, ""},
+      {"not UTF-8: the code page's own bytes", "caf\x82.scn\n", "caf\x82.scn", false, ""},
+      {"255 letters of two bytes each", manyE + "\n", std::string(255, '\x82'), false, ""},
+      {"a longer line", std::string(300, 'a') + "\n", std::string(255, 'a'), true, ""},
+      {"a character the code page lacks", "\xE4\xB8\xAD.scn\n", "", false,
+       "'?.scn' holds U+4E2D, a character the PC's code page 437 lacks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    testing::ResetPlatform();
+    testing::SetConsoleInput(c.Input);
+    EXPECT_EQ(ReadLine(Input()), c.Line);
+    EXPECT_EQ(LastLineCut(Input()), c.Cut);
+    EXPECT_EQ(IoFailureReason(), c.Failure);
+  }
+  // A file's lines are its bytes, whatever they are; so are the standard input's read as a file.
+  testing::ResetPlatform();
+  TextFile file;
+  Reset(file, Make("utf8.txt", "sc" + e + "n\r\n"));
+  EXPECT_EQ(ReadLine(file), "sc" + e + "n");
+  testing::SetConsoleInput("sc" + e + "n\n");
+  Reset(file, "");
+  EXPECT_EQ(ReadLine(file), "sc" + e + "n");
+}
+
 }  // namespace
 }  // namespace platform

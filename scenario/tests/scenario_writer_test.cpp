@@ -1,5 +1,6 @@
 // The scenario writer's dialogue, run in-process: console answers in, exact prompts and exact
 // file bytes out, and the stops for a file that cannot be made and for answers of the wrong kind.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -115,6 +116,33 @@ TEST_F(ScenarioWriterTest, DialogueWritesTheFileLineByLine) {
     EXPECT_EQ(platform::testing::TakeConsoleOutput(), c.Shown);
     EXPECT_EQ(FileBytes(), c.File);
     EXPECT_EQ(platform::testing::TakeErrorOutput(), Replace(c.Errors, "{dir}", dir_));
+  }
+}
+
+TEST_F(ScenarioWriterTest, ANameThatCannotBeUsedAsTypedMakesNoFile) {
+  struct Case {
+    const char* What;
+    std::string Name;  // after the folder's path and a slash
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"longer than 255 characters", std::string(300, 'a'),
+       "scenario: Name of File: a name of more than 255 characters cannot be used\n"},
+      {"a NUL byte", std::string("a\0b.scn", 7),
+       "scenario: cannot create file '{dir}/a\\x00b.scn': a file name cannot hold a NUL byte\n"},
+      {"a letter the code page lacks", "\xE4\xB8\xAD.scn",
+       "scenario: Name of File: '{dir}/?.scn' holds U+4E2D, a character the PC's code page 437 "
+       "lacks\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    platform::testing::ResetPlatform();
+    platform::testing::SetConsoleInput(dir_ + "/" + c.Name + "\n0\n1\n");
+    EXPECT_EQ(platform::RunProgram("scenario", Main), 1);
+    EXPECT_EQ(platform::testing::TakeErrorOutput(), Replace(c.Error, "{dir}", dir_));
+    EXPECT_EQ(platform::testing::TakeConsoleOutput(), "Name of File:");
+    EXPECT_EQ(rmdir(dir_.c_str()), 0) << "a file was made in the folder";
+    mkdir(dir_.c_str(), 0700);
   }
 }
 

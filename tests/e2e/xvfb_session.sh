@@ -180,6 +180,23 @@ TypeIntoWindow() {
   timeout 20 xdotool type --delay 30 "$1" || Fail "the text could not be typed"
 }
 
+# Answers scenario's questions in window $1: the file name $2, then each answer after it, each
+# ended with Enter.
+AnswerInWindow() {
+  local window=$1 answer
+  shift
+  TypeIntoWindow "$1" "$window"
+  shift
+  for answer in "$@"; do
+    timeout 10 xdotool key Return
+    timeout 20 xdotool type --delay 30 "$answer"
+  done
+  timeout 10 xdotool key Return
+}
+
+# Two bodies for scenario: a heavy one at the centre and a light one (green in nbody) circling.
+TwoBodyOrbit=(2 1 320 240 0 0 0 1000 420 240 0 0 3.1 1)
+
 # Fails unless the program still runs; $1 says when it should have.
 StillRunning() {
   kill -0 "$program_pid" 2>/dev/null && return 0

@@ -33,6 +33,13 @@ async function typeLine(page, text) {
   await page.keyboard.press("Enter");
 }
 
+// A letter beyond the US layout (é), as a keyboard of its language sends it: a key going down on
+// the screen whose key is the letter.
+async function typeLetter(page, letter) {
+  await page.$eval("#screen", (canvas, key) => canvas.dispatchEvent(
+      new KeyboardEvent("keydown", { key, code: "KeyE", bubbles: true, cancelable: true })), letter);
+}
+
 async function openPage(context, program) {
   const page = await context.browser.newPage();
   const problems = [];
@@ -336,14 +343,17 @@ async function fileStore(context) {
 }
 
 // scenario's dialogue on its page's text screen writes a two-body file into the store; nbody's
-// page reads it by name and draws the bodies' trails in their colours, blue and green.
+// page reads it by name and draws the bodies' trails in their colours, blue and green. The name
+// holds a letter of code page 437 (é, typed as its byte 130), stored under its UTF-8 name.
 async function scenarioThenNbody(context) {
   const writer = await openPage(context, "scenario");
   await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
   // The file's name typed with a slip that Backspace mends.
   await writer.page.keyboard.type("orbix");
   await writer.page.keyboard.press("Backspace");
-  for (const answer of ["t.scn", "2", "1", "220", "240", "0", "0", "0.15", "10"])
+  await writer.page.keyboard.type("t");
+  await typeLetter(writer.page, "\u00e9");
+  for (const answer of [".scn", "2", "1", "220", "240", "0", "0", "0.15", "10"])
     await typeLine(writer.page, answer);
   // The questions and answers so far fill the text screen from its top.
   await waitFor(writer.page, "the second body's question", (s) => /mass:[^]*X position:/.test(s.transcript));
@@ -353,14 +363,17 @@ async function scenarioThenNbody(context) {
   await writer.shot("dialogue");
   await writer.page.keyboard.press("x");
   const written = await waitFor(writer.page, "the file in the store",
-                                (s) => !s.running && s.files.includes("orbit.scn"));
+                                (s) => !s.running && s.files.includes("orbit\u00e9.scn"));
   assert.equal(written.exitCode, 0);
+  assert.match(written.transcript, /\bt\u00e9\.scn\n/, "the transcript does not carry the name in UTF-8");
   await writer.finish();
 
   const { page, finish, shot } = await openPage(context, "nbody");
   await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
                 s.screen && textPixels(s.screen, 0, 16) > 0);
-  await typeLine(page, "orbit.scn");
+  await page.keyboard.type("orbit");
+  await typeLetter(page, "\u00e9");
+  await typeLine(page, ".scn");
   const trails = (s) => {
     if (!s.screen || s.screen.height !== 480) return { blue: 0, green: 0 };
     return { blue: s.screen.pixels.filter((c) => c === BLUE).length,

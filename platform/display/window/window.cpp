@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "platform/core/display.h"
+#include "platform/core/learner_folder.h"
 #include "platform/display/sleeper.h"
 #include "platform/display/window/window_input.h"
+#include "platform/display/window/window_picture.h"
 #include "platform/display/window/window_view.h"
 #include "platform/display/window/window_x11.h"
 #include "platform/input/input.h"
@@ -108,6 +110,12 @@ bool IsSpeedKey(const SDL_Keysym& key) {
          key.sym == SDLK_PLUS || key.sym == SDLK_KP_PLUS;
 }
 
+// Print Screen, the desktop's key for a picture of the screen.
+bool IsPrintScreenKey(const SDL_Keysym& key) { return key.sym == SDLK_PRINTSCREEN; }
+
+// How long the title tells where the picture went.
+constexpr auto kPictureNote = std::chrono::seconds(4);
+
 class WindowBackend final : public Display {
  public:
   bool Show(Screen& screen, const std::string& title, std::string& whyNot) override;
@@ -140,8 +148,10 @@ class WindowBackend final : public Display {
   // Text written since the blink stood still starts it again.
   void RestartBlinkWhenTheCursorMoved(SteadyClock::time_point now);
   bool HasWindow() const { return view_.Window != nullptr && view_.Shown != nullptr; }
-  // The title given, with the machine's speed when it is not full.
+  // The title given, with the machine's speed when it is not full; or, for a moment, where
+  // Print Screen's picture went.
   void ShowTitle();
+  void SaveShownPicture();
 
   bool sdlStarted_ = false;
   Uint32 wakeEvent_ = 0;
@@ -156,6 +166,8 @@ class WindowBackend final : public Display {
   int closeExitCode_ = 0;
   bool pointerHidden_ = false;
   std::string title_;
+  std::string note_;  // shown in the title instead until noteUntil_
+  SteadyClock::time_point noteUntil_;
   // When the last key kept from the program (a speed or full-screen key) went down, in SDL's
   // milliseconds; 0: none is waiting for its text.
   Uint32 keptKeyAt_ = 0;
@@ -213,8 +225,21 @@ bool WindowBackend::KeepShowingAtEnd(const std::string& title, int exitCode) {
 void WindowBackend::ShowTitle() {
   if (view_.Window == nullptr) return;
   const std::string speed = input::SpeedText();
-  const std::string shown = speed.empty() ? title_ : title_ + " (" + speed + ")";
+  std::string shown = speed.empty() ? title_ : title_ + " (" + speed + ")";
+  if (!note_.empty()) shown = note_;
   SDL_SetWindowTitle(view_.Window, shown.c_str());
+}
+
+void WindowBackend::SaveShownPicture() {
+  if (!HasWindow()) return;
+  std::string name, whyNot;
+  const std::string folder = core::LearnerFolder();
+  if (SavePicture(*view_.Shown, folder, ProgramName(), std::time(nullptr), name, whyNot))
+    note_ = "Picture saved: " + folder + "/" + name;
+  else
+    note_ = "No picture saved: " + whyNot;
+  noteUntil_ = SteadyClock::now() + kPictureNote;
+  ShowTitle();
 }
 
 void WindowBackend::HidePointer() {
@@ -312,6 +337,10 @@ void WindowBackend::Serve(SteadyClock::time_point now, bool presentAtOnce) {
   while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
   lastEvents_ = now;
   if (!HasWindow()) return;
+  if (!note_.empty() && now >= noteUntil_) {
+    note_.clear();
+    ShowTitle();
+  }
   if (presentAtOnce || now >= nextFrame_) Present(now);
 }
 
@@ -337,8 +366,11 @@ bool WindowBackend::Present(SteadyClock::time_point now) {
 int WindowBackend::MillisecondsToNextFrame(SteadyClock::time_point now) const {
   if (!HasWindow()) return -1;
   const bool drawn = view_.Shown->DrawingCounter != view_.Presented.Counter || view_.NeedsPresent;
-  if (drawn) return MillisecondsUntil(nextFrame_, now);
-  return MillisecondsToBlink(now);
+  const int frame = drawn ? MillisecondsUntil(nextFrame_, now) : MillisecondsToBlink(now);
+  // NOTE: a wait ends when the title's note is due to go.
+  if (note_.empty()) return frame;
+  const int note = MillisecondsUntil(noteUntil_, now);
+  return frame < 0 ? note : std::min(frame, note);
 }
 
 void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
@@ -365,6 +397,12 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_TEXTINPUT && keptKeyAt_ != 0 &&
       event.text.timestamp - keptKeyAt_ <= kKeptKeyText) {
     keptKeyAt_ = 0;
+    return;
+  }
+  if (event.type == SDL_KEYDOWN && IsPrintScreenKey(event.key.keysym)) {
+    // The desktop's key, never the program's: the screen shown, as a picture.
+    if (event.key.repeat == 0) SaveShownPicture();
+    keptKeyAt_ = event.key.timestamp;
     return;
   }
   if (event.type == SDL_KEYDOWN && IsFullScreenKey(event.key.keysym)) {
