@@ -74,6 +74,7 @@ metainfo=${metainfo#./}
   echo usr/share/physics-suite/three_bodies.scn
   echo usr/share/physics-suite/sun_and_planets.scn
   echo usr/share/physics-suite/README
+  echo usr/share/lintian/overrides/physics-suite
 } | sort >"$scratch/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$scratch/held"
 diff "$scratch/expected" "$scratch/held" >"$scratch/files.diff" ||
