@@ -239,6 +239,74 @@ async function trajectoryFirstPass(context) {
   await finish();
 }
 
+// The WCAG contrast ratio of two CSS colours ("rgb(r, g, b)").
+function contrast(first, second) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The keyboard is the program's only for what a PC's would give it: Tab and Shift+Tab move the
+// focus out of the screen and back, the browser's shortcuts keep their default actions, and
+// the screen's focus ring stands out on the box's black and the page's grey.
+async function keysGivenBack(context) {
+  const { page, finish } = await openPage(context, "trajectory");
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400);
+  // Every key-down as it reaches the window, after the screen's handler.
+  await page.evaluate(() => {
+    window.seenKeys = [];
+    window.addEventListener("keydown", (event) => window.seenKeys.push(
+      { key: event.key, prevented: event.defaultPrevented }));
+  });
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  assert.equal(await focused(), "screen");
+  const ring = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const style = getComputedStyle(canvas);
+    return { colour: style.outlineColor, width: parseFloat(style.outlineWidth), style: style.outlineStyle,
+             box: getComputedStyle(document.getElementById("screen-box")).backgroundColor,
+             page: getComputedStyle(document.body).backgroundColor };
+  });
+  assert.equal(ring.style, "solid");
+  assert.ok(ring.width >= 2, `a focus ring of ${ring.width} px`);
+  for (const background of [ring.box, ring.page])
+    assert.ok(contrast(ring.colour, background) >= 3,
+              `focus ring ${ring.colour} on ${background}: ${contrast(ring.colour, background).toFixed(2)} : 1`);
+
+  await page.keyboard.press("Tab");
+  assert.notEqual(await focused(), "screen", "Tab left the focus on the screen");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal(await focused(), "screen", "Shift+Tab did not come back to the screen");
+  // Find, zoom, full screen: the browser's, and the greeting still waits for its key.
+  for (const [modifier, key] of [["Control", "f"], ["Control", "Minus"], ["Control", "0"],
+                                 [null, "F11"], [null, "F3"], ["Alt", "Home"]]) {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+  }
+  await page.keyboard.press("k");
+  const seen = await page.evaluate(() => window.seenKeys);
+  const prevented = seen.filter((k) => k.prevented).map((k) => k.key);
+  assert.deepEqual(prevented, ["k"], `keys taken from the browser: ${JSON.stringify(seen)}`);
+  assert.ok(seen.some((k) => k.key === "F11") && seen.some((k) => k.key === "Tab"));
+  // The one key the program took ends the greeting.
+  await waitForStillScreen(page, "the Velocity dialog");
+  await typeLine(page, "50");
+  await waitForStillScreen(page, "the main screen");
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -412,5 +480,5 @@ async function waitingCursor(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+module.exports = { frontPage, trajectory, keysGivenBack, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };
