@@ -7,6 +7,7 @@ const assert = require("assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { KnownDevices } = require("puppeteer-core");
 const { nativeSnapshot } = require("./native");
 const { readPngColours } = require("./png_indices");
 const { addProbes } = require("./probes");
@@ -33,8 +34,11 @@ async function typeLine(page, text) {
   await page.keyboard.press("Enter");
 }
 
-async function openPage(context, program) {
+// device: one of puppeteer's KnownDevices, the page emulating it (its size, touch, a phone's
+// pointer).
+async function openPage(context, program, device = null) {
   const page = await context.browser.newPage();
+  if (device) await page.emulate(device);
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning" || message.type() === "warn")
@@ -307,6 +311,135 @@ async function keysGivenBack(context) {
   await finish();
 }
 
+// Taps alone, as on a phone or a tablet: the page's keys for digits, Enter, "press a key" and
+// the quit key, the page's typing field for what the device's own keyboard types (as an input
+// method does: characters without key events), taps on the screen for clicks.
+const PHONE = KnownDevices["iPhone 13"];
+const TABLET = KnownDevices["iPad Pro 11 landscape"];
+
+// The page's keys, shown from the start where the device's pointer is coarse (Chromium's
+// emulation), else after a tap on the Keys button (Firefox's, which emulates the size and the
+// touches alone).
+async function showPageKeys(page) {
+  if (await page.$eval("#page-keys", (keys) => keys.hidden)) await (await page.$("#keys-toggle")).tap();
+  assert.equal(await page.$eval("#page-keys", (keys) => keys.hidden), false, "no page keys");
+}
+
+async function tapKeys(page, ...labels) {
+  for (const label of labels) {
+    const key = await page.$(`#page-keys button[data-key="${label}"]`);
+    assert.ok(key, `no page key ${label}`);
+    await key.tap();
+  }
+}
+
+// Types text through the typing field, as the device's keyboard would.
+async function tapType(page, text) {
+  await (await page.$("#type-field")).tap();
+  for (const character of text) await page.keyboard.sendCharacter(character);
+}
+
+async function tapScreenPixel(page, x, y, screen) {
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.touchscreen.tap(box.x + ((x + 0.5) * box.width) / screen.width,
+                             box.y + ((y + 0.5) * box.height) / screen.height);
+}
+
+const scrolled = (page) => page.evaluate(() => [window.scrollX, window.scrollY].join());
+
+// A whole trajectory session on a phone in portrait: the greeting, a velocity typed, the
+// flight and the table opened by taps on their boxes, the quit key; a tap on the screen never
+// scrolls the page.
+async function trajectoryByTaps(context) {
+  const { page, finish, shot } = await openPage(context, "trajectory", PHONE);
+  const count = (screen, colour) => screen.pixels.filter((c) => c === colour).length;
+  const mainShown = (s) => s.screen && s.screen.height === 350 &&
+    count(s.screen, LIGHT_GREY) > s.screen.pixels.length / 3;
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400);
+  await showPageKeys(page);
+  await shot("phone-greeting");
+  await tapKeys(page, " ");
+  await waitForStillScreen(page, "the Velocity dialog");
+  await tapKeys(page, "3", "0", "Enter");
+  const main = await waitFor(page, "the main screen", mainShown);
+  await shot("phone-main");
+  const before = await scrolled(page);
+  await tapScreenPixel(page, ...pointerCellPixel(60, 23), main.screen);
+  const curve = (screen) => screen.pixels.filter((c, i) => c === WHITE && i >= 20 * screen.width).length;
+  await waitFor(page, "the flight's curve", (s) => !mainShown(s) && curve(s.screen) >= 40);
+  await waitFor(page, "the main screen after the landing", mainShown);
+  await tapScreenPixel(page, ...pointerCellPixel(60, 20), main.screen);
+  await waitFor(page, "the interval's question", (s) => !mainShown(s) && count(s.screen, BLUE) > 500);
+  await waitForStillScreen(page, "the interval's question drawn");
+  await tapKeys(page, "1", "Enter");
+  await waitFor(page, "the table", (s) => !mainShown(s) && count(s.screen, RED) > 100 &&
+                count(s.screen, GREEN) > 100);
+  await shot("phone-table");
+  await tapKeys(page, "Enter");
+  await waitFor(page, "the main screen after the table", mainShown);
+  assert.equal(await scrolled(page), before, "a tap on the screen scrolled the page");
+  await tapKeys(page, "`");
+  const ended = await waitFor(page, "the end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0);
+  await finish();
+}
+
+// scenario answered and its file read by nbody by taps alone on a phone: the file's name
+// through the typing field, the numbers on the page's keys.
+async function scenarioAndNbodyByTaps(context) {
+  const writer = await openPage(context, "scenario", PHONE);
+  await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
+  await showPageKeys(writer.page);
+  await tapType(writer.page, "tapped.scn");
+  await tapKeys(writer.page, "Enter");
+  const answers = [["2"], ["1"], ["2", "2", "0"], ["2", "4", "0"], ["0"], ["0"], ["0", ".", "1", "5"],
+                   ["1", "0"], ["4", "2", "0"], ["2", "4", "0"], ["0"], ["0"], ["-", "0", ".", "1", "5"],
+                   ["1", "0"]];
+  for (const answer of answers) await tapKeys(writer.page, ...answer, "Enter");
+  await waitFor(writer.page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
+  await writer.shot("phone-dialogue");
+  await tapKeys(writer.page, " ");
+  await waitFor(writer.page, "the file in the store", (s) => !s.running && s.files.includes("tapped.scn"));
+  await writer.finish();
+
+  const { page, finish, shot } = await openPage(context, "nbody", PHONE);
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                s.screen && textPixels(s.screen, 0, 16) > 0);
+  await showPageKeys(page);
+  await tapType(page, "tapped.scn");
+  await tapKeys(page, "Enter");
+  await waitFor(page, "both trails", (s) => s.screen && s.screen.height === 480 &&
+                s.screen.pixels.filter((c) => c === BLUE).length > 300 &&
+                s.screen.pixels.filter((c) => c === GREEN).length > 300, 60);
+  await shot("phone-trails");
+  await tapKeys(page, " ");
+  await waitFor(page, "the end", (s) => !s.running && s.exitCode === 0);
+  await finish();
+}
+
+// terrain's credits and ellipse's end on a tablet in landscape, reached by the page's key for
+// "press a key".
+async function terrainAndEllipseByTaps(context) {
+  const terrain = await openPage(context, "terrain", TABLET);
+  await waitForStillScreen(terrain.page, "the landscape", 60);
+  await terrain.shot("tablet-landscape");
+  await showPageKeys(terrain.page);
+  await tapKeys(terrain.page, " ");
+  await waitFor(terrain.page, "the credits", (s) => /has ended: press a key/.test(s.status), 30);
+  await tapKeys(terrain.page, " ");
+  await waitFor(terrain.page, "terrain's end", (s) => !s.running && s.exitCode === 0);
+  await terrain.finish();
+
+  const ellipse = await openPage(context, "ellipse", TABLET);
+  await waitFor(ellipse.page, "the trace", (s) => s.screen &&
+                s.screen.pixels.filter((c) => c === WHITE).length > 100, 30);
+  await showPageKeys(ellipse.page);
+  await tapKeys(ellipse.page, " ");
+  await waitFor(ellipse.page, "ellipse's end", (s) => !s.running && s.exitCode === 0, 30);
+  await ellipse.finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -480,5 +613,6 @@ async function waitingCursor(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, keysGivenBack, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
+                   terrainAndEllipseByTaps, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

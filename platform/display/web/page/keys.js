@@ -95,9 +95,9 @@ const SuiteKeys = (() => {
     SuiteScreen.fit();
   }
   function onFirstTouch(event) {
-    if (event.pointerType !== "touch" || !$("page-keys").hidden) return;
+    if (event.pointerType !== "touch" || event.target === $("keys-toggle")) return;
     window.removeEventListener("pointerdown", onFirstTouch, true);
-    showPageKeys(true);
+    if ($("page-keys").hidden) showPageKeys(true);
   }
 
   // The canvas takes the keys while it has the focus, which a click or a tap on it gives.
@@ -126,7 +126,11 @@ const SuiteKeys = (() => {
     });
     $("type-field").addEventListener("keydown", onFieldKeyDown);
     $("type-field").addEventListener("input", onFieldInput);
-    $("keys-toggle").addEventListener("click", () => showPageKeys($("page-keys").hidden));
+    // Opened by hand, the keys come into view with the screen above them.
+    $("keys-toggle").addEventListener("click", () => {
+      showPageKeys($("page-keys").hidden);
+      if (!$("page-keys").hidden) $("screen-box").parentElement.scrollIntoView({ block: "nearest" });
+    });
     if (window.matchMedia("(pointer: coarse)").matches) showPageKeys(true);
     else window.addEventListener("pointerdown", onFirstTouch, true);
   }
