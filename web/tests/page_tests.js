@@ -440,6 +440,109 @@ async function terrainAndEllipseByTaps(context) {
   await ellipse.finish();
 }
 
+// The texts a screen reader finds: the names in Chromium's accessibility tree; Firefox's
+// puppeteer (WebDriver BiDi) has no such tree, so there the page's own names and texts, as the
+// tree is made of them: the screen's name, its words, what was announced.
+async function accessibleTexts(page) {
+  if (process.env.SUITE_BROWSER !== "firefox") {
+    const names = [];
+    const walk = (node) => {
+      if (node.name) names.push(`${node.role}: ${node.name}`);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(await page.accessibility.snapshot());
+    return names;
+  }
+  return page.evaluate(() => [
+    `application: ${document.getElementById("screen").getAttribute("aria-label")}`,
+    ...[...document.querySelectorAll("#screen-words p, #spoken p")].map((p) => `StaticText: ${p.textContent}`),
+  ]);
+}
+
+// Waits until the accessible texts hold every one of lines.
+async function waitForAccessible(page, what, lines) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const texts = await accessibleTexts(page);
+    const missing = lines.filter((line) => !texts.includes(line));
+    if (!missing.length) return texts;
+    if (Date.now() > end) throw new Error(`${what}: missing ${JSON.stringify(missing)} in ${JSON.stringify(texts)}`);
+    await new Promise((done) => setTimeout(done, 200));
+  }
+}
+
+// What a screen reader hears of trajectory: the screen named for the program, the greeting
+// announced as it is written, the words of the graphics screen (the dialog's question, the
+// main screen's values, the time table's rows) in reading order and current with the screen.
+async function screenReaders(context) {
+  const { page, finish } = await openPage(context, "trajectory");
+  const greeting = [
+    "Ballistic flight: a projectile launched over flat ground, without air.",
+    "Set its speed, angle, gravity and mass, and see its range and height.",
+    "Watch the flight in real time, or list it as a table. Press a key to begin.",
+    "Use mouse to change options in program",
+  ];
+  await waitForAccessible(page, "the greeting", ["application: Trajectory's screen",
+                                                 ...greeting.map((line) => `StaticText: ${line}`)]);
+  const announced = () => page.$$eval("#spoken p", (lines) => lines.map((p) => p.textContent));
+  for (const end = Date.now() + 5000; (await announced()).length < greeting.length && Date.now() < end;)
+    await new Promise((done) => setTimeout(done, 100));
+  assert.deepEqual(await announced(), greeting);
+  assert.equal(await page.$eval("#spoken", (log) => log.getAttribute("aria-live")), "polite");
+
+  await page.keyboard.press("k");
+  await waitForAccessible(page, "the Velocity dialog", ["StaticText: Please enter new velocity"]);
+  await typeLine(page, "50");
+  const main = await waitForAccessible(page, "the main screen's values", [
+    "StaticText: Velocity 50.00 m/S Time 7.22 S", "StaticText: Range 255.10 m Max X 640.00 m",
+    "StaticText: Height 63.78 m Max Y 350.00 m", "StaticText: Vert V 35.36 m/S View Projectile"]);
+  assert.ok(!main.includes("StaticText: Please enter new velocity"), "the dialog's question outlives it");
+  const velocity = main.indexOf("StaticText: Velocity 50.00 m/S Time 7.22 S");
+  const range = main.indexOf("StaticText: Range 255.10 m Max X 640.00 m");
+  assert.ok(velocity < range, "the values out of reading order");
+
+  const screen = (await inspect(page)).screen;
+  await clickScreenPixel(page, ...pointerCellPixel(60, 20), screen);
+  await waitForAccessible(page, "the interval's question",
+                          ["StaticText: What is the interval between data cells in seconds ?"]);
+  await typeLine(page, "1");
+  const table = await waitForAccessible(page, "the time table", [
+    "StaticText: 0.00 0.00 0.00", "StaticText: 1.00 35.36 30.46", "StaticText: 4.00 141.42 63.02",
+    "StaticText: 7.00 247.49 7.39"]);
+  assert.ok(table.indexOf("StaticText: 1.00 35.36 30.46") < table.indexOf("StaticText: 7.00 247.49 7.39"));
+  assert.ok(!table.some((text) => text.includes("Range 255.10")), "the main screen's words outlive it");
+  await page.keyboard.press("Enter");
+  await waitForAccessible(page, "the main screen again", ["StaticText: Range 255.10 m Max X 640.00 m"]);
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
+const AXE = require.resolve("axe-core/axe.min.js");
+
+// axe-core's rules on every page: the front page, each program's page running (and
+// trajectory's on a phone, with the page's keys shown).
+async function axeEveryPage(context) {
+  const check = async (page, what) => {
+    await page.addScriptTag({ path: AXE });
+    const violations = await page.evaluate(async () => (await axe.run()).violations.map(
+      (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(violations, [], `axe-core on ${what}`);
+  };
+  const front = await context.browser.newPage();
+  await front.goto(context.site, { waitUntil: "load" });
+  await check(front, "the front page");
+  await front.close();
+  for (const [program, device] of [["trajectory", null], ["terrain", null], ["nbody", null],
+                                   ["ellipse", null], ["scenario", null], ["trajectory", PHONE]]) {
+    const { page, finish } = await openPage(context, program, device);
+    await waitFor(page, `${program}'s screen`, (s) => s.running && s.screen, 30);
+    if (device) await showPageKeys(page);
+    await check(page, `${program}'s page${device ? " on a phone" : ""}`);
+    await finish();
+  }
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -614,5 +717,5 @@ async function waitingCursor(context) {
 }
 
 module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
-                   terrainAndEllipseByTaps, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

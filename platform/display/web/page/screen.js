@@ -36,6 +36,7 @@ const SuiteScreen = (() => {
     screen = null;
     $("save-png").disabled = true;
     SuiteCursor.place(null);
+    SuiteWords.clear();
     const canvas = $("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
   }

@@ -43,6 +43,7 @@ const SuitePage = (() => {
     $("screen").focus();
     const page = {
       show: SuiteScreen.show, frame: SuiteScreen.frame, hide: SuiteScreen.hide,
+      words: SuiteWords.show, written: SuiteWords.say,
       hidePointer: SuiteScreen.hidePointer, keep, ended, wait: SuiteTurns.wait,
     };
     const settings = {
