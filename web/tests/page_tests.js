@@ -543,6 +543,37 @@ async function axeEveryPage(context) {
   }
 }
 
+// A hidden page's program rests: nbody draws nothing while another tab is in front, and goes on
+// once its own is shown again.
+async function hiddenPageRests(context) {
+  const { page, finish } = await openPage(context, "nbody");
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                s.screen && textPixels(s.screen, 0, 16) > 0);
+  await typeLine(page, "sun_and_planets.scn");
+  await waitFor(page, "the bodies drawn", (s) => s.screen && s.screen.height === 480 &&
+                s.screen.pixels.filter((c) => c !== 0).length > 200, 30);
+  const drawn = () => page.evaluate(() => SuiteProbes.drawnSum());
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const other = await context.browser.newPage();
+  await other.goto(context.site);
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  await sleep(300);
+  const hidden = await drawn();
+  await sleep(1500);
+  assert.equal(await drawn(), hidden, "nbody drew while its page was hidden");
+  await page.bringToFront();
+  await other.close();
+  const end = Date.now() + 10000;
+  while (await drawn() === hidden) {
+    assert.ok(Date.now() < end, "nbody did not go on once its page was shown");
+    await sleep(100);
+  }
+  await page.keyboard.press("x");
+  await waitFor(page, "the end", (s) => !s.running && s.exitCode === 0);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -717,5 +748,6 @@ async function waitingCursor(context) {
 }
 
 module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
-                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests,
+                   trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

@@ -48,11 +48,22 @@ globalThis.SuiteProbes = (() => {
     };
   }
 
+  // A sum over the shown screen's colour numbers as the program's memory holds them, read
+  // without waiting for a frame (a hidden page paints none); null with no screen.
+  function drawnSum() {
+    const screen = SuiteScreen.shown();
+    if (!screen) return null;
+    const bytes = screen.owner.HEAPU8.subarray(screen.pixels, screen.pixels + screen.width * screen.height);
+    let sum = 0;
+    for (let i = 0; i < bytes.length; ++i) sum = (sum * 31 + bytes[i]) | 0;
+    return sum;
+  }
+
   // The screen as a PNG's data URL, one pixel per screen pixel (for the tests' pictures).
   function screenPng() {
     const picture = SuiteScreen.picture();
     return picture ? picture.toDataURL("image/png") : null;
   }
 
-  return { state, inspect, screenPng };
+  return { state, inspect, drawnSum, screenPng };
 })();
