@@ -11,6 +11,8 @@ const { KnownDevices } = require("puppeteer-core");
 const { nativeSnapshot } = require("./native");
 const { readPngColours } = require("./png_indices");
 const { addProbes } = require("./probes");
+const { serve } = require("./static_server");
+const { pathToFileURL } = require("url");
 
 const FIXTURES = path.join(__dirname, "fixtures");
 
@@ -35,8 +37,8 @@ async function typeLine(page, text) {
 }
 
 // device: one of puppeteer's KnownDevices, the page emulating it (its size, touch, a phone's
-// pointer).
-async function openPage(context, program, device = null) {
+// pointer); site: where the site is (the test server's by default).
+async function openPage(context, program, device = null, site = context.site) {
   const page = await context.browser.newPage();
   if (device) await page.emulate(device);
   const problems = [];
@@ -47,7 +49,7 @@ async function openPage(context, program, device = null) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   await addProbes(page);
-  await page.goto(`${context.site}${program}.html`, { waitUntil: "load" });
+  await page.goto(`${site}${program}.html`, { waitUntil: "load" });
   const finish = async () => {
     if (context.shots)
       await page.screenshot({ path: path.join(context.shots, `${program}-end.png`), fullPage: true });
@@ -574,6 +576,54 @@ async function hiddenPageRests(context) {
   await finish();
 }
 
+// After one visit the site works without a network: its pages reload, and its other pages
+// open, from the service worker's cache once the server is gone; the manifest names icons
+// that are there, so the site can be installed.
+async function offlineReload(context) {
+  const server = await serve(context.siteDir);
+  let serving = true;
+  try {
+    const { page, finish } = await openPage(context, "trajectory", null, server.url);
+    const greeting = (s) => s.transcript.includes("Use mouse to change options") &&
+      s.screen && s.screen.height === 400;
+    await waitFor(page, "the greeting", greeting);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const data = await (await fetch(link.href)).json();
+      const icons = await Promise.all(data.icons.map(async (icon) =>
+        `${icon.sizes} ${(await fetch(icon.src)).status}`));
+      return { name: data.name, start: data.start_url, display: data.display, icons };
+    });
+    assert.deepEqual(manifest, { name: "Classic physics suite", start: "index.html",
+                                 display: "standalone", icons: ["192x192 200", "512x512 200"] });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.close();
+    serving = false;
+    await page.reload({ waitUntil: "load" });
+    await waitFor(page, "the greeting without a network", greeting);
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
+    await page.goto(`${server.url}nbody.html`, { waitUntil: "load" });
+    await waitFor(page, "nbody's question without a network", (s) => s.transcript.includes("File Name"));
+    await page.goto(server.url, { waitUntil: "load" });
+    assert.equal(await page.$$eval(".programs li", (items) => items.length), 5);
+    await finish();
+  } finally {
+    if (serving) await server.close();
+  }
+}
+
+// A copy of the site opened from its folder (file://) runs its programs: trajectory's greeting
+// on the screen, its first key answered.
+async function fromFolder(context) {
+  const folder = `${pathToFileURL(context.siteDir).href}/`;
+  const { page, finish } = await openPage(context, "trajectory", null, folder);
+  await waitFor(page, "the greeting from a folder", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400 && textPixels(s.screen, 0, 64) > 1000);
+  await page.keyboard.press("k");
+  await waitFor(page, "the main screen from a folder", (s) => s.screen && s.screen.height === 350);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -748,6 +798,6 @@ async function waitingCursor(context) {
 }
 
 module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
-                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests,
+                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests, offlineReload, fromFolder,
                    trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

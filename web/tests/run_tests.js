@@ -13,7 +13,7 @@ async function main() {
   if (!siteDir || !binDir) throw new Error("usage: run_tests.js SITE_DIR NATIVE_BIN_DIR [TEST...]");
   const site = await serve(siteDir);
   const { browser, close } = await launch();
-  const context = { site: site.url, binDir: path.resolve(binDir), browser,
+  const context = { site: site.url, siteDir: path.resolve(siteDir), binDir: path.resolve(binDir), browser,
                     shots: process.env.WEB_TEST_SHOTS || "" };
   let failed = 0;
   try {

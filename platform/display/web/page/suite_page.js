@@ -55,14 +55,31 @@ const SuitePage = (() => {
       preRun: [SuiteStore.mount],
       onAbort: (what) => {
         SuiteProgram.running = false;
-        SuiteProgram.setStatus(`The program stopped: ${what}`);
+        const advice = SuiteOffline.fromFolder() ? ` ${FOLDER_ADVICE}` : "";
+        SuiteProgram.setStatus(`The program stopped: ${what}${advice}`);
         $("run-again").hidden = false;
       },
     };
-    createSuiteProgram(settings).then((instance) => { SuiteProgram.module = instance; });
-    // NOTE: the module runs before the promise settles; the page needs it from the first call.
-    SuiteProgram.module = settings;
+    const create = () => {
+      createSuiteProgram(settings).then((instance) => { SuiteProgram.module = instance; });
+      // NOTE: the module runs before the promise settles; the page needs it from the first call.
+      SuiteProgram.module = settings;
+    };
+    if (!SuiteOffline.fromFolder()) {
+      create();
+      return;
+    }
+    SuiteOffline.programBytes(programName, (bytes) => {
+      settings.wasmBinary = bytes;
+      create();
+    }, (why) => {
+      SuiteProgram.running = false;
+      SuiteProgram.setStatus(`The program cannot start: ${why}. ${FOLDER_ADVICE}`);
+    });
   }
+
+  const FOLDER_ADVICE = "Open the site from a web server instead: in its folder run " +
+    "\"python3 -m http.server\" and open http://localhost:8000/.";
 
   // Runs the program name (its module already loaded); options.arguments: its command line
   // (for the benchmark's module).
