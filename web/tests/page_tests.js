@@ -37,8 +37,11 @@ async function typeLine(page, text) {
 }
 
 // device: one of puppeteer's KnownDevices, the page emulating it (its size, touch, a phone's
-// pointer); site: where the site is (the test server's by default).
+// pointer); site: where the site is (the test server's by default). program may end in a query
+// ("nbody?speed=60").
 async function openPage(context, program, device = null, site = context.site) {
+  const [name, query] = program.split("?");
+  program = name;
   const page = await context.browser.newPage();
   if (device) await page.emulate(device);
   const problems = [];
@@ -49,7 +52,7 @@ async function openPage(context, program, device = null, site = context.site) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   await addProbes(page);
-  await page.goto(`${site}${program}.html`, { waitUntil: "load" });
+  await page.goto(`${site}${program}.html${query ? `?${query}` : ""}`, { waitUntil: "load" });
   const finish = async () => {
     if (context.shots)
       await page.screenshot({ path: path.join(context.shots, `${program}-end.png`), fullPage: true });
@@ -624,6 +627,57 @@ async function fromFolder(context) {
   await finish();
 }
 
+// The controls beside the screen: the speed, set at start by the page's address and changed
+// while nbody runs (slowed to 30 steps a second it draws its orbits a few points at a time),
+// and full screen for the screen, left by the page's own button.
+async function speedAndFullScreen(context) {
+  const { page, finish, shot } = await openPage(context, "nbody?speed=60");
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name"));
+  const speed = () => page.evaluate(() => ({ program: SuiteProgram.module._web_speed(),
+    shown: document.getElementById("speed").selectedOptions[0].textContent,
+    marked: document.getElementById("speed").classList.contains("slowed") }));
+  assert.deepEqual(await speed(), { program: 60, shown: "60 steps a second", marked: true });
+  await page.select("#speed", "30");
+  assert.deepEqual(await speed(), { program: 30, shown: "30 steps a second", marked: true });
+  await page.focus("#screen");
+  await typeLine(page, "sun_and_planets.scn");
+  const lit = async () => (await inspect(page)).screen.pixels.filter((c) => c !== 0).length;
+  await waitFor(page, "the graphics screen", (s) => s.screen && s.screen.height === 480);
+  const start = await lit();
+  await new Promise((done) => setTimeout(done, 2000));
+  const slowed = (await lit()) - start;
+  // NOTE: a bound, not a rate: 2 s at 30 steps a second are at most some 60 steps of a few
+  // bodies' points, where full speed draws tens of thousands.
+  assert.ok(slowed > 0 && slowed < 1500, `${slowed} points drawn in 2 s at 30 steps a second`);
+  await shot("slowed");
+  await page.select("#speed", "0");
+  assert.deepEqual(await speed(), { program: 0, shown: "Full speed", marked: false });
+  const atFull = await lit();
+  await new Promise((done) => setTimeout(done, 1000));
+  assert.ok((await lit()) - atFull > 3 * slowed, "full speed draws no faster than 30 steps a second");
+
+  await page.click("#full-screen");
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  const full = await page.evaluate(() => {
+    const canvas = document.getElementById("screen").getBoundingClientRect();
+    return { element: document.fullscreenElement.className, canvas: [canvas.width, canvas.height],
+             window: [innerWidth, innerHeight], leave: !document.getElementById("leave-full-screen").hidden,
+             focused: document.activeElement.id };
+  });
+  await shot("full-screen");
+  assert.equal(full.element, "stage");
+  assert.ok(full.leave, "no way out of full screen on the page");
+  assert.equal(full.focused, "screen");
+  assert.ok(full.canvas[0] >= full.window[0] - 20 || full.canvas[1] >= full.window[1] - 20,
+            `the screen ${full.canvas} does not fill the window ${full.window}`);
+  await page.click("#leave-full-screen");
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.equal(await page.$eval("#full-screen", (button) => button.textContent), "Full screen");
+  await page.keyboard.press("x");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -644,18 +698,49 @@ async function ellipse(context) {
   await finish();
 }
 
-// Files the page downloads go to a folder of their own; resolves to the path of the next one.
+// Files the page downloads go to a folder of their own; next(name) resolves to the path of the
+// one of that name. In Chromium the browser's own downloads (through its protocol); Firefox's
+// puppeteer (WebDriver BiDi) has no such control, so there the page's download links are caught
+// as they are clicked (attached or not) and the bytes they offer written to the folder.
 async function downloadsOf(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "suite-downloads-"));
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  if (process.env.SUITE_BROWSER === "firefox") {
+    await page.evaluate(() => {
+      window.caughtDownloads = {};
+      const catchLink = (link) => setTimeout(async () => {
+        const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+        let text = "";
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        window.caughtDownloads[link.download] = btoa(text);
+      }, 0);
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        if (this.download && !this.isConnected) catchLink(this);
+        else click.call(this);
+      };
+      window.addEventListener("click", (event) => {
+        const link = event.target.closest && event.target.closest("a[download]");
+        if (!link) return;
+        // NOTE: read once the link's own handler has made its address.
+        catchLink(link);
+      }, true);
+      document.addEventListener("click", (event) => {
+        if (event.target.closest && event.target.closest("a[download]")) event.preventDefault();
+      });
+    });
+  } else {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  }
   return {
     next: async (name) => {
       const file = path.join(folder, name);
       const end = Date.now() + 20000;
       while (!fs.existsSync(file)) {
         if (Date.now() > end) throw new Error(`no download of ${name}`);
-        await new Promise((done) => setTimeout(done, 100));
+        const caught = await page.evaluate((n) => window.caughtDownloads && window.caughtDownloads[n], name);
+        if (caught) fs.writeFileSync(file, Buffer.from(caught, "base64"));
+        else await new Promise((done) => setTimeout(done, 100));
       }
       return file;
     },
@@ -799,5 +884,6 @@ async function waitingCursor(context) {
 
 module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
                    terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests, offlineReload, fromFolder,
+                   speedAndFullScreen,
                    trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

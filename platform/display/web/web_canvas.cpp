@@ -14,6 +14,7 @@
 #include "platform/core/display.h"
 #include "platform/display/window/window_layout.h"
 #include "platform/input/input.h"
+#include "platform/input/speed.h"
 
 extern "C" {
 // In web_canvas.js.
@@ -250,5 +251,11 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
                static_cast<std::uint16_t>(buttons)};
   ReportMouse();
 }
+
+// The machine's speed from the page's control: steps a second, 0 for full speed.
+EMSCRIPTEN_KEEPALIVE void web_set_speed(int stepsPerSecond) {
+  platform::input::SetSpeed(stepsPerSecond);
+}
+EMSCRIPTEN_KEEPALIVE int web_speed() { return platform::input::Speed(); }
 
 }  // extern "C"

@@ -42,7 +42,12 @@ const SuitePage = (() => {
     SuiteProgram.setStatus("Running: type and point on the screen.");
     $("screen").focus();
     const page = {
-      show: SuiteScreen.show, frame: SuiteScreen.frame, hide: SuiteScreen.hide,
+      // NOTE: the platform has taken its settings (the speed) by the time it shows a screen.
+      show: (...shown) => {
+        SuiteScreen.show(...shown);
+        SuiteControls.started();
+      },
+      frame: SuiteScreen.frame, hide: SuiteScreen.hide,
       words: SuiteWords.show, written: SuiteWords.say,
       hidePointer: SuiteScreen.hidePointer, keep, ended, wait: SuiteTurns.wait,
     };
@@ -52,7 +57,7 @@ const SuitePage = (() => {
       printErr: addTranscript,
       arguments: programArguments,
       stdin: () => null,
-      preRun: [SuiteStore.mount],
+      preRun: [SuiteStore.mount, SuiteControls.settle],
       onAbort: (what) => {
         SuiteProgram.running = false;
         const advice = SuiteOffline.fromFolder() ? ` ${FOLDER_ADVICE}` : "";
@@ -88,6 +93,7 @@ const SuitePage = (() => {
     programArguments = options.arguments || [];
     const canvas = $("screen");
     SuiteKeys.attach(canvas);
+    SuiteControls.attach();
     window.addEventListener("resize", SuiteScreen.fit);
     canvas.addEventListener("focus", SuiteCursor.blink);
     canvas.addEventListener("blur", SuiteCursor.blink);
