@@ -72,7 +72,18 @@ async function openPage(context, program, device = null, site = context.site) {
   return { page, finish, shot };
 }
 
-const inspect = (page) => page.evaluate(() => SuiteProbes.inspect());
+// The page's state, its screen's pixels as colour numbers (-1 where the canvas shows none of
+// the screen's colours).
+async function inspect(page) {
+  const state = await page.evaluate(() => SuiteProbes.inspect());
+  if (state.screen) {
+    const text = state.screen.pixels;
+    const pixels = new Array(text.length);
+    for (let i = 0; i < text.length; ++i) pixels[i] = text.charCodeAt(i) === 63 ? -1 : text.charCodeAt(i) - 65;
+    state.screen.pixels = pixels;
+  }
+  return state;
+}
 
 // Polls the page's state until check(state) is true.
 async function waitFor(page, what, check, seconds = 20) {

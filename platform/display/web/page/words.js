@@ -46,6 +46,8 @@ const SuiteWords = (() => {
 
   // The words of the screen shown now.
   function show(words) {
+    // NOTE: a page may go without the screen's words (the benchmark's).
+    if (!$("screen-words")) return;
     const text = lines(words);
     const joined = text.join("\n");
     if (joined === shownText) return;
