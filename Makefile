@@ -78,6 +78,7 @@ serve-web: web
 # The web build's unit tests under node, then the pages in headless Chromium and in headless
 # Firefox ESR.
 test-web: web
+	@bash scripts/install-deps --web-tests
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	node web/tests/run_tests.js $(WEB_DIR)/site $(BUILD_DIR)/bin
