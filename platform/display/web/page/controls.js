@@ -43,11 +43,13 @@ const SuiteControls = (() => {
   function onSpeed(event) {
     const steps = Number(event.target.value);
     const module = SuiteProgram.module;
-    if (SuiteProgram.running && module._web_set_speed) {
+    if (!module || !module._web_speed) return;
+    // NOTE: an ended program's speed stays as it was; the next run starts at the page's own.
+    if (SuiteProgram.running) {
       module._web_set_speed(steps);
       SuiteTurns.wake();
-      showSpeed(module._web_speed());
     }
+    showSpeed(module._web_speed());
   }
 
   // Full screen for the screen and the page's keys; the page's own button, or the browser's

@@ -87,5 +87,5 @@ const SuiteWords = (() => {
     while (spoken.children.length > SAID_KEPT) spoken.firstElementChild.remove();
   }
 
-  return { show, clear, say, lines };
+  return { show, clear, say };
 })();
