@@ -80,11 +80,14 @@ serve-web: web
 	@echo "The suite is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
 
-# The web build's unit tests under node, then the pages in headless Chromium.
+# The web build's unit tests under node, then the pages in headless Chromium and in headless
+# Firefox ESR.
 test-web: web
+	@bash scripts/install-deps --web-tests
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	node web/tests/run_tests.js $(WEB_DIR)/site $(BUILD_DIR)/bin
+	SUITE_BROWSER=firefox node web/tests/run_tests.js $(WEB_DIR)/site $(BUILD_DIR)/bin
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(WEB_DIR)

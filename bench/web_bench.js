@@ -1,6 +1,7 @@
 // The suite in the page against the native build: nbody's steps per second in a page (headless
-// Chromium) and on the native off-screen display, at 10 and 60 bodies; and the CPU that a page
-// whose program waits for a key costs, its renderer process measured over 5 s.
+// Chromium) and on the native off-screen display, at 10 and 60 bodies; the CPU that a page
+// whose program waits for a key costs, its renderer process measured over 5 s; and the CPU of a
+// hidden page whose program (nbody) would otherwise draw without pause.
 // Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR [waiting]
 // (waiting: the waiting page's figure alone).
 "use strict";
@@ -113,6 +114,30 @@ async function waitingPageCpu(browser, siteUrl) {
   return { blinking, still };
 }
 
+// The renderers' CPU over 5 s while nbody's page, its bodies moving, lies behind another tab
+// (a blank one), from 1 s after it was hidden. Percentage of a core.
+async function hiddenCpu(siteUrl) {
+  const { browser, close } = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${siteUrl}nbody.html`);
+    await page.waitForFunction(() => SuiteProgram.transcript.includes("File Name"));
+    await page.keyboard.type("sun_and_planets.scn\n");
+    await sleep(1000);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await sleep(1000);
+    const pid = browser.process().pid;
+    const before = rendererCpu(pid);
+    const started = Date.now();
+    await sleep(5000);
+    const used = rendererCpu(pid) - before;
+    return (100 * used) / ((Date.now() - started) / 1000);
+  } finally {
+    await close();
+  }
+}
+
 async function main() {
   const [webDir, binDir, only] = process.argv.slice(2);
   const bench = await serve(path.join(webDir, "bench"));
@@ -132,6 +157,8 @@ async function main() {
     console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +
                 `${waiting.blinking.toFixed(2)}% of a core while its cursor blinks, ` +
                 `${waiting.still.toFixed(2)}% once it stands still`);
+    console.log(`hidden page (nbody drawing, behind another tab): renderer CPU over 5 s ` +
+                `${(await hiddenCpu(site.url)).toFixed(2)}% of a core`);
   } finally {
     await close();
     await bench.close();

@@ -17,7 +17,8 @@ web_page_scripts(${SITE})
 configure_file(${SITE_SOURCES}/suite.css ${SITE}/suite.css COPYONLY)
 
 # The front page: each program's picture (the README's, or the site's own for a program the
-# README shows none of) and its line.
+# README shows none of) and its line; the picture is the link's too, so its name is the link's
+# text alone (alt="").
 set(INDEX_ENTRIES "")
 foreach(program ${WEB_PROGRAMS})
   set(picture ${PROJECT_SOURCE_DIR}/docs/${program}.png)
@@ -27,7 +28,7 @@ foreach(program ${WEB_PROGRAMS})
   set(image "")
   if(EXISTS ${picture})
     configure_file(${picture} ${SITE}/images/${program}.png COPYONLY)
-    set(image "<img src=\"images/${program}.png\" alt=\"${PAGE_${program}_TITLE}\" width=\"320\" height=\"240\">")
+    set(image "<img src=\"images/${program}.png\" alt=\"\" width=\"320\" height=\"240\">")
   endif()
   string(APPEND INDEX_ENTRIES
     "    <li><a href=\"${program}.html\">${image}<span class=\"name\">${PAGE_${program}_TITLE}</span></a> "

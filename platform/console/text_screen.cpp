@@ -24,6 +24,7 @@ TextScreen::TextScreen() {
 
 void TextScreen::Write(std::string_view text) {
   if (text.empty()) return;
+  if (pixels_.KeepsWords) pixels_.Written.append(text);
   for (char c : text) {
     switch (c) {
       case '\n':
@@ -48,6 +49,7 @@ void TextScreen::Write(std::string_view text) {
   }
   hasText_ = true;
   PlaceCursor();
+  KeepWords();
 }
 
 void TextScreen::EraseBack() {
@@ -62,6 +64,7 @@ void TextScreen::EraseBack() {
   cells_[static_cast<std::size_t>(row_) * Columns + column_] = Blank;
   DrawCell(column_, row_);
   PlaceCursor();
+  KeepWords();
 }
 
 void TextScreen::Clear() {
@@ -71,6 +74,7 @@ void TextScreen::Clear() {
   row_ = 0;
   hasText_ = false;
   PlaceCursor();
+  KeepWords();
 }
 
 std::string TextScreen::RowText(int row) const {
@@ -123,6 +127,19 @@ void TextScreen::PlaceCursor() {
   pixels_.Cursor = x | (y << 16);
   ++pixels_.DrawingCounter;
   ++display::DrawingOperations;
+}
+
+// The rows as the screen's words, when a display keeps them: a row of text each.
+void TextScreen::KeepWords() {
+  if (!pixels_.KeepsWords) return;
+  pixels_.Words.clear();
+  for (int row = 0; row < Rows; ++row) {
+    std::string text = RowText(row);
+    if (text.empty()) continue;
+    const int width = static_cast<int>(text.size()) * CellWidth;
+    pixels_.Words.push_back({0, row * CellHeight, width, CellHeight, std::move(text)});
+  }
+  ++pixels_.WordsCounter;
 }
 
 }  // namespace platform::console

@@ -59,6 +59,7 @@ class TextScreen {
   void DrawCell(int column, int row);
   void ScrollUp();
   void PlaceCursor();
+  void KeepWords();
 
   std::array<std::uint8_t, Columns * Rows> cells_{};
   int column_ = 0;

@@ -1,5 +1,7 @@
 // Browser key events to PC keyboard bytes: code page 437 for typed characters, the PC
-// keyboard's codes (platform/core/pc_keyboard.h) for the keys without one.
+// keyboard's codes (platform/core/pc_keyboard.h) for the keys without one. The keys that move
+// the browser's focus or stand for its shortcuts (Tab, the function keys, anything with Ctrl,
+// Alt or Meta) are left to the browser.
 #include "platform/display/browser_keys.h"
 
 #include "platform/core/pc_keyboard.h"
@@ -19,11 +21,7 @@ struct NamedKey {
 // keypad's keys have these names too, so they are a second set of cursor keys, as on the PC.
 constexpr NamedKey kNamedKeys[] = {
     {"Enter", PcKey::Enter},    {"Backspace", PcKey::Backspace}, {"Escape", PcKey::Escape},
-    {"Tab", PcKey::Tab},        {"F1", PcKey::F1},               {"F2", PcKey::F2},
-    {"F3", PcKey::F3},          {"F4", PcKey::F4},               {"F5", PcKey::F5},
-    {"F6", PcKey::F6},          {"F7", PcKey::F7},               {"F8", PcKey::F8},
-    {"F9", PcKey::F9},          {"F10", PcKey::F10},             {"F11", PcKey::F11},
-    {"F12", PcKey::F12},        {"Home", PcKey::Home},           {"ArrowUp", PcKey::Up},
+    {"Home", PcKey::Home},      {"ArrowUp", PcKey::Up},
     {"PageUp", PcKey::PageUp},  {"ArrowLeft", PcKey::Left},      {"ArrowRight", PcKey::Right},
     {"End", PcKey::End},        {"ArrowDown", PcKey::Down},      {"PageDown", PcKey::PageDown},
     {"Insert", PcKey::Insert},  {"Delete", PcKey::Delete},
@@ -45,16 +43,14 @@ std::string BrowserKeyBytes(std::string_view code, std::string_view key, unsigne
   const bool alt = (modifiers & kBrowserAlt) != 0;
   const bool meta = (modifiers & kBrowserMeta) != 0;
   if (code == "Backquote" && modifiers == 0) return core::PcKeyBytes(PcKey::BackQuote);
-  // Ctrl with the letter the layout puts on the key; Ctrl+Alt is AltGr on many layouts and types
-  // a character instead.
-  if (ctrl && !alt && key.size() == 1) {
-    const char control = core::PcCtrlLetter(key.front());
-    if (control != 0) return std::string(1, control);
-  }
+  // NOTE: Ctrl+Alt is AltGr on many layouts, which types a character; Ctrl, Alt or Meta alone
+  // with a key is the browser's or the desktop's shortcut (reload, find, zoom, back).
+  const bool altGr = ctrl && alt;
+  if (meta || ((ctrl || alt) && !altGr)) return {};
   for (const NamedKey& named : kNamedKeys)
-    if (key == named.Name) return core::PcKeyBytes(named.Key, shift);
-  // The browser's and the desktop's shortcuts stay theirs.
-  if ((ctrl && !alt) || meta) return {};
+    if (key == named.Name) return altGr ? std::string{} : core::PcKeyBytes(named.Key, shift);
+  // Tab and Shift+Tab move the browser's focus, the function keys are its own (F5 reload, F11
+  // full screen, F3 find): a key's name, not a character.
   if (!OneCharacter(key)) return {};
   return TextInputBytes(key);
 }

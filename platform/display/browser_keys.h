@@ -19,7 +19,9 @@ enum BrowserModifier : unsigned {
 
 // The bytes of a key going down. code is KeyboardEvent.code (the physical key, "KeyA",
 // "Backquote"), key is KeyboardEvent.key (the layout's character, or a name: "ArrowUp", "F1",
-// "Dead"), in UTF-8. Empty for lone modifiers, dead keys and the browser's own shortcuts.
+// "Dead"), in UTF-8. Empty for the keys the browser keeps: lone modifiers, dead keys, Tab and
+// Shift+Tab (its focus), the function keys and every key with Ctrl, Alt or Meta (its shortcuts)
+// but AltGr's characters.
 // NOTE: as in the window, the physical key left of 1 always gives the back-quote, whatever the
 // layout prints on it, so the programs' quit key is where the hand expects it.
 std::string BrowserKeyBytes(std::string_view code, std::string_view key, unsigned modifiers);

@@ -137,6 +137,7 @@ void FillRectangle(display::Screen& screen, int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x)
       row[x] = (pattern[y & 7] & (0x80 >> (x & 7))) ? g.FillColor : 0;
   }
+  display::EraseWords(screen, x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -144,6 +145,7 @@ void FillRectangle(display::Screen& screen, int x1, int y1, int x2, int y2) {
 void ClearViewPort() {
   display::Screen& screen = graphics::OpenScreen();
   std::fill(screen.Pixels.begin(), screen.Pixels.end(), 0);
+  display::ClearWords(screen);
   Graphics().X = 0;
   Graphics().Y = 0;
   graphics::CountDrawing();

@@ -146,6 +146,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& /*dr
   g.Screen.Width = width;
   g.Screen.Height = height;
   g.Screen.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  display::ClearWords(g.Screen);
   g.Mode = mode;
   graphics::ResetDrawingState(g);
 

@@ -123,6 +123,9 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
   else
     DrawStrokeText(screen, x, y, text, StrokeFont(graphics::StrokeFontPayload(g.Font)), g.CharSize,
                    g.Color);
+  // NOTE: blanks draw nothing, so they hide no text either.
+  if (screen.KeepsWords && text.find_first_not_of(' ') != std::string::npos)
+    display::PutWords(screen, {x, y, TextWidth(text), TextHeight(text), text});
   graphics::CountDrawing();
 }
 

@@ -23,18 +23,12 @@ TEST(BrowserKeys, KeyDownGivesThePcBytes) {
       {"NumpadEnter", "Enter", 0, "\r"},
       {"Backspace", "Backspace", 0, "\b"},
       {"Escape", "Escape", 0, "\x1b"},
-      {"Tab", "Tab", 0, "\t"},
-      {"Tab", "Tab", kBrowserShift, std::string{'\0', 15}},
-      {"F1", "F1", 0, std::string{'\0', 59}},
-      {"F10", "F10", 0, std::string{'\0', 68}},
-      {"F12", "F12", 0, std::string{'\0', char(134)}},
+      {"ArrowLeft", "ArrowLeft", kBrowserShift, std::string{'\0', 75}},
       {"ArrowUp", "ArrowUp", 0, std::string{'\0', 72}},
       {"PageDown", "PageDown", 0, std::string{'\0', 81}},
       {"Delete", "Delete", 0, std::string{'\0', 83}},
       {"Numpad8", "ArrowUp", 0, std::string{'\0', 72}},  // Num Lock off
       {"Numpad8", "8", 0, "8"},                          // Num Lock on
-      {"KeyC", "c", kBrowserCtrl, "\x03"},
-      {"KeyZ", "Z", kBrowserCtrl | kBrowserShift, "\x1a"},
       {"KeyQ", "@", kBrowserCtrl | kBrowserAlt, "@"},     // AltGr
       {"Backquote", "`", 0, "`"},
       {"Backquote", "^", 0, "`"},                         // another layout: still the quit key
@@ -43,12 +37,43 @@ TEST(BrowserKeys, KeyDownGivesThePcBytes) {
       {"KeyE", "\xC3\xA9", 0, "\x82"},                    // e acute, code page 437's 0x82
       {"KeyE", "\xE2\x82\xAC", 0, ""},                    // euro sign: not in the code page
       {"BracketLeft", "Dead", 0, ""},
-      {"ShiftLeft", "Shift", kBrowserShift, ""},
-      {"KeyR", "r", kBrowserMeta, ""},
-      {"KeyV", "v", kBrowserCtrl | kBrowserShift, "\x16"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BrowserKeyBytes(c.Code, c.Key, c.Modifiers), c.Expected) << c.Code << " " << c.Key;
+}
+
+// The keys the browser keeps: its focus (Tab), its shortcuts (reload, find, zoom, full screen,
+// back, developer tools) and the desktop's.
+TEST(BrowserKeys, TheBrowsersKeysStayTheBrowsers) {
+  struct Case {
+    const char* Code;
+    const char* Key;
+    unsigned Modifiers;
+  };
+  const Case cases[] = {
+      {"Tab", "Tab", 0},
+      {"Tab", "Tab", kBrowserShift},
+      {"KeyR", "r", kBrowserCtrl},
+      {"KeyF", "f", kBrowserCtrl},
+      {"Equal", "+", kBrowserCtrl | kBrowserShift},
+      {"Minus", "-", kBrowserCtrl},
+      {"Digit0", "0", kBrowserCtrl},
+      {"KeyC", "c", kBrowserCtrl},
+      {"KeyV", "v", kBrowserCtrl | kBrowserShift},
+      {"F1", "F1", 0},
+      {"F5", "F5", 0},
+      {"F11", "F11", 0},
+      {"F12", "F12", 0},
+      {"ArrowLeft", "ArrowLeft", kBrowserAlt},
+      {"Home", "Home", kBrowserAlt},
+      {"KeyF", "f", kBrowserAlt},
+      {"Enter", "Enter", kBrowserAlt},
+      {"Backquote", "`", kBrowserCtrl},
+      {"KeyR", "r", kBrowserMeta},
+      {"ShiftLeft", "Shift", kBrowserShift},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BrowserKeyBytes(c.Code, c.Key, c.Modifiers), "") << c.Code << " " << c.Key << " " << c.Modifiers;
 }
 
 }  // namespace

@@ -260,4 +260,28 @@ TEST_F(GraphicsText, MainScreenMockLaysOutInsideThePanel) {
   for (int x = 0; x < 640; ++x) EXPECT_NE(GetPixel(x, 45), 1) << x;  // the title ends above row 45
 }
 
+// Text drawn is kept as the screen's words, in its box, for a page's screen readers: until it is
+// drawn over, filled over or cleared.
+TEST_F(GraphicsText, TextDrawnStandsAsTheScreensWordsUntilCoveredOrCleared) {
+  Open(VGAMed);
+  display::Screen& screen = graphics::Graphics().Screen;
+  screen.KeepsWords = true;
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  OutTextXY(10, 20, "Velocity");
+  OutTextXY(10, 40, "   ");
+  OutTextXY(100, 40, "50.00");
+  ASSERT_EQ(screen.Words.size(), 2u);
+  EXPECT_EQ(screen.Words[0].Text, "Velocity");
+  EXPECT_EQ(screen.Words[0].X, 10);
+  EXPECT_EQ(screen.Words[0].Y, 20);
+  EXPECT_EQ(screen.Words[0].Width, 64);
+  EXPECT_EQ(screen.Words[0].Height, 8);
+  SetFillStyle(SolidFill, 1);
+  Bar(90, 30, 200, 60);
+  ASSERT_EQ(screen.Words.size(), 1u);
+  EXPECT_EQ(screen.Words[0].Text, "Velocity");
+  ClearViewPort();
+  EXPECT_TRUE(screen.Words.empty());
+}
+
 }  // namespace

@@ -142,5 +142,28 @@ TEST(TextScreenTest, CursorIsAnUnderlineAtTheNextCharactersPlace) {
   EXPECT_EQ(pixels.Cursor, cursorAt(8, 16 + 13));
 }
 
+// For a page's screen readers, when its display asks: the rows as words, each in its place, and
+// what was written as it was written; nothing of it otherwise.
+TEST(TextScreenTest, KeepsItsRowsAsWordsAndWhatWasWrittenWhenAsked) {
+  TextScreen plain;
+  plain.Write("File Name: ");
+  EXPECT_TRUE(plain.Pixels().Words.empty());
+  EXPECT_TRUE(plain.Pixels().Written.empty());
+
+  TextScreen screen;
+  screen.Pixels().KeepsWords = true;
+  screen.Write("Number of bodies:\n\nFile Name: ab");
+  screen.EraseBack();
+  const auto& words = screen.Pixels().Words;
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].Text, "Number of bodies:");
+  EXPECT_EQ(words[1].Text, "File Name: a");
+  EXPECT_EQ(words[1].Y, 2 * S::CellHeight);
+  EXPECT_EQ(words[1].Width, 12 * S::CellWidth);
+  EXPECT_EQ(screen.Pixels().Written, "Number of bodies:\n\nFile Name: ab");
+  screen.Clear();
+  EXPECT_TRUE(words.empty());
+}
+
 }  // namespace
 }  // namespace platform::console

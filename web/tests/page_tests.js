@@ -7,9 +7,12 @@ const assert = require("assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { KnownDevices } = require("puppeteer-core");
 const { nativeSnapshot } = require("./native");
 const { readPngColours } = require("./png_indices");
 const { addProbes } = require("./probes");
+const { serve } = require("./static_server");
+const { pathToFileURL } = require("url");
 
 const FIXTURES = path.join(__dirname, "fixtures");
 
@@ -40,8 +43,14 @@ async function typeLetter(page, letter) {
       new KeyboardEvent("keydown", { key, code: "KeyE", bubbles: true, cancelable: true })), letter);
 }
 
-async function openPage(context, program) {
+// device: one of puppeteer's KnownDevices, the page emulating it (its size, touch, a phone's
+// pointer); site: where the site is (the test server's by default). program may end in a query
+// ("nbody?speed=60").
+async function openPage(context, program, device = null, site = context.site) {
+  const [name, query] = program.split("?");
+  program = name;
   const page = await context.browser.newPage();
+  if (device) await page.emulate(device);
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning" || message.type() === "warn")
@@ -50,7 +59,7 @@ async function openPage(context, program) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   await addProbes(page);
-  await page.goto(`${context.site}${program}.html`, { waitUntil: "load" });
+  await page.goto(`${site}${program}.html${query ? `?${query}` : ""}`, { waitUntil: "load" });
   const finish = async () => {
     if (context.shots)
       await page.screenshot({ path: path.join(context.shots, `${program}-end.png`), fullPage: true });
@@ -70,7 +79,18 @@ async function openPage(context, program) {
   return { page, finish, shot };
 }
 
-const inspect = (page) => page.evaluate(() => SuiteProbes.inspect());
+// The page's state, its screen's pixels as colour numbers (-1 where the canvas shows none of
+// the screen's colours).
+async function inspect(page) {
+  const state = await page.evaluate(() => SuiteProbes.inspect());
+  if (state.screen) {
+    const text = state.screen.pixels;
+    const pixels = new Array(text.length);
+    for (let i = 0; i < text.length; ++i) pixels[i] = text.charCodeAt(i) === 63 ? -1 : text.charCodeAt(i) - 65;
+    state.screen.pixels = pixels;
+  }
+  return state;
+}
 
 // Polls the page's state until check(state) is true.
 async function waitFor(page, what, check, seconds = 20) {
@@ -246,6 +266,436 @@ async function trajectoryFirstPass(context) {
   await finish();
 }
 
+// The WCAG contrast ratio of two CSS colours ("rgb(r, g, b)").
+function contrast(first, second) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The keyboard is the program's only for what a PC's would give it: Tab and Shift+Tab move the
+// focus out of the screen and back, the browser's shortcuts keep their default actions, and
+// the screen's focus ring stands out on the box's black and the page's grey.
+async function keysGivenBack(context) {
+  const { page, finish } = await openPage(context, "trajectory");
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400);
+  // Every key-down as it reaches the window, after the screen's handler.
+  await page.evaluate(() => {
+    window.seenKeys = [];
+    window.addEventListener("keydown", (event) => window.seenKeys.push(
+      { key: event.key, prevented: event.defaultPrevented }));
+  });
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  assert.equal(await focused(), "screen");
+  const ring = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const style = getComputedStyle(canvas);
+    return { colour: style.outlineColor, width: parseFloat(style.outlineWidth), style: style.outlineStyle,
+             box: getComputedStyle(document.getElementById("screen-box")).backgroundColor,
+             page: getComputedStyle(document.body).backgroundColor };
+  });
+  assert.equal(ring.style, "solid");
+  assert.ok(ring.width >= 2, `a focus ring of ${ring.width} px`);
+  for (const background of [ring.box, ring.page])
+    assert.ok(contrast(ring.colour, background) >= 3,
+              `focus ring ${ring.colour} on ${background}: ${contrast(ring.colour, background).toFixed(2)} : 1`);
+
+  await page.keyboard.press("Tab");
+  assert.notEqual(await focused(), "screen", "Tab left the focus on the screen");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal(await focused(), "screen", "Shift+Tab did not come back to the screen");
+  // Find, zoom, full screen: the browser's, and the greeting still waits for its key.
+  for (const [modifier, key] of [["Control", "f"], ["Control", "Minus"], ["Control", "0"],
+                                 [null, "F11"], [null, "F3"], ["Alt", "Home"]]) {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+  }
+  await page.keyboard.press("k");
+  const seen = await page.evaluate(() => window.seenKeys);
+  const prevented = seen.filter((k) => k.prevented).map((k) => k.key);
+  assert.deepEqual(prevented, ["k"], `keys taken from the browser: ${JSON.stringify(seen)}`);
+  assert.ok(seen.some((k) => k.key === "F11") && seen.some((k) => k.key === "Tab"));
+  // The one key the program took ends the greeting.
+  await waitForStillScreen(page, "the Velocity dialog");
+  await typeLine(page, "50");
+  await waitForStillScreen(page, "the main screen");
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
+// Taps alone, as on a phone or a tablet: the page's keys for digits, Enter, "press a key" and
+// the quit key, the page's typing field for what the device's own keyboard types (as an input
+// method does: characters without key events), taps on the screen for clicks.
+const PHONE = KnownDevices["iPhone 13"];
+const TABLET = KnownDevices["iPad Pro 11 landscape"];
+
+// The page's keys, shown from the start where the device's pointer is coarse (Chromium's
+// emulation), else after a tap on the Keys button (Firefox's, which emulates the size and the
+// touches alone).
+async function showPageKeys(page) {
+  if (await page.$eval("#page-keys", (keys) => keys.hidden)) await (await page.$("#keys-toggle")).tap();
+  assert.equal(await page.$eval("#page-keys", (keys) => keys.hidden), false, "no page keys");
+}
+
+async function tapKeys(page, ...labels) {
+  for (const label of labels) {
+    const key = await page.$(`#page-keys button[data-key="${label}"]`);
+    assert.ok(key, `no page key ${label}`);
+    await key.tap();
+  }
+}
+
+// Types text through the typing field, as the device's keyboard would.
+async function tapType(page, text) {
+  await (await page.$("#type-field")).tap();
+  for (const character of text) await page.keyboard.sendCharacter(character);
+}
+
+async function tapScreenPixel(page, x, y, screen) {
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.touchscreen.tap(box.x + ((x + 0.5) * box.width) / screen.width,
+                             box.y + ((y + 0.5) * box.height) / screen.height);
+}
+
+const scrolled = (page) => page.evaluate(() => [window.scrollX, window.scrollY].join());
+
+// A whole trajectory session on a phone in portrait: the greeting, a velocity typed, the
+// flight and the table opened by taps on their boxes, the quit key; a tap on the screen never
+// scrolls the page.
+async function trajectoryByTaps(context) {
+  const { page, finish, shot } = await openPage(context, "trajectory", PHONE);
+  const count = (screen, colour) => screen.pixels.filter((c) => c === colour).length;
+  const mainShown = (s) => s.screen && s.screen.height === 350 &&
+    count(s.screen, LIGHT_GREY) > s.screen.pixels.length / 3;
+  await waitFor(page, "the greeting", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400);
+  await showPageKeys(page);
+  await shot("phone-greeting");
+  await tapKeys(page, " ");
+  await waitForStillScreen(page, "the Velocity dialog");
+  await tapKeys(page, "3", "0", "Enter");
+  const main = await waitFor(page, "the main screen", mainShown);
+  await shot("phone-main");
+  const before = await scrolled(page);
+  await tapScreenPixel(page, ...pointerCellPixel(60, 23), main.screen);
+  const curve = (screen) => screen.pixels.filter((c, i) => c === WHITE && i >= 20 * screen.width).length;
+  await waitFor(page, "the flight's curve", (s) => !mainShown(s) && curve(s.screen) >= 40);
+  await waitFor(page, "the main screen after the landing", mainShown);
+  await tapScreenPixel(page, ...pointerCellPixel(60, 20), main.screen);
+  await waitFor(page, "the interval's question", (s) => !mainShown(s) && count(s.screen, BLUE) > 500);
+  await waitForStillScreen(page, "the interval's question drawn");
+  await tapKeys(page, "1", "Enter");
+  await waitFor(page, "the table", (s) => !mainShown(s) && count(s.screen, RED) > 100 &&
+                count(s.screen, GREEN) > 100);
+  await shot("phone-table");
+  await tapKeys(page, "Enter");
+  await waitFor(page, "the main screen after the table", mainShown);
+  assert.equal(await scrolled(page), before, "a tap on the screen scrolled the page");
+  await tapKeys(page, "`");
+  const ended = await waitFor(page, "the end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0);
+  await finish();
+}
+
+// scenario answered and its file read by nbody by taps alone on a phone: the file's name
+// through the typing field, the numbers on the page's keys.
+async function scenarioAndNbodyByTaps(context) {
+  const writer = await openPage(context, "scenario", PHONE);
+  await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
+  await showPageKeys(writer.page);
+  await tapType(writer.page, "tapped.scn");
+  await tapKeys(writer.page, "Enter");
+  const answers = [["2"], ["1"], ["2", "2", "0"], ["2", "4", "0"], ["0"], ["0"], ["0", ".", "1", "5"],
+                   ["1", "0"], ["4", "2", "0"], ["2", "4", "0"], ["0"], ["0"], ["-", "0", ".", "1", "5"],
+                   ["1", "0"]];
+  for (const answer of answers) await tapKeys(writer.page, ...answer, "Enter");
+  await waitFor(writer.page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
+  await writer.shot("phone-dialogue");
+  await tapKeys(writer.page, " ");
+  await waitFor(writer.page, "the file in the store", (s) => !s.running && s.files.includes("tapped.scn"));
+  await writer.finish();
+
+  const { page, finish, shot } = await openPage(context, "nbody", PHONE);
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                s.screen && textPixels(s.screen, 0, 16) > 0);
+  await showPageKeys(page);
+  await tapType(page, "tapped.scn");
+  await tapKeys(page, "Enter");
+  await waitFor(page, "both trails", (s) => s.screen && s.screen.height === 480 &&
+                s.screen.pixels.filter((c) => c === BLUE).length > 300 &&
+                s.screen.pixels.filter((c) => c === GREEN).length > 300, 60);
+  await shot("phone-trails");
+  await tapKeys(page, " ");
+  await waitFor(page, "the end", (s) => !s.running && s.exitCode === 0);
+  await finish();
+}
+
+// terrain's credits and ellipse's end on a tablet in landscape, reached by the page's key for
+// "press a key".
+async function terrainAndEllipseByTaps(context) {
+  const terrain = await openPage(context, "terrain", TABLET);
+  await waitForStillScreen(terrain.page, "the landscape", 60);
+  await terrain.shot("tablet-landscape");
+  await showPageKeys(terrain.page);
+  await tapKeys(terrain.page, " ");
+  await waitFor(terrain.page, "the credits", (s) => /has ended: press a key/.test(s.status), 30);
+  await tapKeys(terrain.page, " ");
+  await waitFor(terrain.page, "terrain's end", (s) => !s.running && s.exitCode === 0);
+  await terrain.finish();
+
+  const ellipse = await openPage(context, "ellipse", TABLET);
+  await waitFor(ellipse.page, "the trace", (s) => s.screen &&
+                s.screen.pixels.filter((c) => c === WHITE).length > 100, 30);
+  await showPageKeys(ellipse.page);
+  await tapKeys(ellipse.page, " ");
+  await waitFor(ellipse.page, "ellipse's end", (s) => !s.running && s.exitCode === 0, 30);
+  await ellipse.finish();
+}
+
+// The texts a screen reader finds: the names in Chromium's accessibility tree; Firefox's
+// puppeteer (WebDriver BiDi) has no such tree, so there the page's own names and texts, as the
+// tree is made of them: the screen's name, its words, what was announced.
+async function accessibleTexts(page) {
+  if (process.env.SUITE_BROWSER !== "firefox") {
+    const names = [];
+    const walk = (node) => {
+      if (node.name) names.push(`${node.role}: ${node.name}`);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(await page.accessibility.snapshot());
+    return names;
+  }
+  return page.evaluate(() => [
+    `application: ${document.getElementById("screen").getAttribute("aria-label")}`,
+    ...[...document.querySelectorAll("#screen-words p, #spoken p")].map((p) => `StaticText: ${p.textContent}`),
+  ]);
+}
+
+// Waits until the accessible texts hold every one of lines.
+async function waitForAccessible(page, what, lines) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const texts = await accessibleTexts(page);
+    const missing = lines.filter((line) => !texts.includes(line));
+    if (!missing.length) return texts;
+    if (Date.now() > end) throw new Error(`${what}: missing ${JSON.stringify(missing)} in ${JSON.stringify(texts)}`);
+    await new Promise((done) => setTimeout(done, 200));
+  }
+}
+
+// What a screen reader hears of trajectory: the screen named for the program, the greeting
+// announced as it is written, the words of the graphics screen (the dialog's question, the
+// main screen's values, the time table's rows) in reading order and current with the screen.
+async function screenReaders(context) {
+  const { page, finish } = await openPage(context, "trajectory");
+  const greeting = [
+    "Ballistic flight: a projectile launched over flat ground, without air.",
+    "Set its speed, angle, gravity and mass, and see its range and height.",
+    "Watch the flight in real time, or list it as a table. Press a key to begin.",
+    "Use mouse to change options in program",
+  ];
+  await waitForAccessible(page, "the greeting", ["application: Trajectory's screen",
+                                                 ...greeting.map((line) => `StaticText: ${line}`)]);
+  const announced = () => page.$$eval("#spoken p", (lines) => lines.map((p) => p.textContent));
+  for (const end = Date.now() + 5000; (await announced()).length < greeting.length && Date.now() < end;)
+    await new Promise((done) => setTimeout(done, 100));
+  assert.deepEqual(await announced(), greeting);
+  assert.equal(await page.$eval("#spoken", (log) => log.getAttribute("aria-live")), "polite");
+
+  await page.keyboard.press("k");
+  await waitForAccessible(page, "the Velocity dialog", ["StaticText: Please enter new velocity"]);
+  await typeLine(page, "50");
+  const main = await waitForAccessible(page, "the main screen's values", [
+    "StaticText: Velocity 50.00 m/S Time 7.22 S", "StaticText: Range 255.10 m Max X 640.00 m",
+    "StaticText: Height 63.78 m Max Y 350.00 m", "StaticText: Vert V 35.36 m/S View Projectile"]);
+  assert.ok(!main.includes("StaticText: Please enter new velocity"), "the dialog's question outlives it");
+  const velocity = main.indexOf("StaticText: Velocity 50.00 m/S Time 7.22 S");
+  const range = main.indexOf("StaticText: Range 255.10 m Max X 640.00 m");
+  assert.ok(velocity < range, "the values out of reading order");
+
+  const screen = (await inspect(page)).screen;
+  await clickScreenPixel(page, ...pointerCellPixel(60, 20), screen);
+  await waitForAccessible(page, "the interval's question",
+                          ["StaticText: What is the interval between data cells in seconds ?"]);
+  await typeLine(page, "1");
+  const table = await waitForAccessible(page, "the time table", [
+    "StaticText: 0.00 0.00 0.00", "StaticText: 1.00 35.36 30.46", "StaticText: 4.00 141.42 63.02",
+    "StaticText: 7.00 247.49 7.39"]);
+  assert.ok(table.indexOf("StaticText: 1.00 35.36 30.46") < table.indexOf("StaticText: 7.00 247.49 7.39"));
+  assert.ok(!table.some((text) => text.includes("Range 255.10")), "the main screen's words outlive it");
+  await page.keyboard.press("Enter");
+  await waitForAccessible(page, "the main screen again", ["StaticText: Range 255.10 m Max X 640.00 m"]);
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
+const AXE = require.resolve("axe-core/axe.min.js");
+
+// axe-core's rules on every page: the front page, each program's page running (and
+// trajectory's on a phone, with the page's keys shown).
+async function axeEveryPage(context) {
+  const check = async (page, what) => {
+    await page.addScriptTag({ path: AXE });
+    const violations = await page.evaluate(async () => (await axe.run()).violations.map(
+      (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(violations, [], `axe-core on ${what}`);
+  };
+  const front = await context.browser.newPage();
+  await front.goto(context.site, { waitUntil: "load" });
+  await check(front, "the front page");
+  await front.close();
+  for (const [program, device] of [["trajectory", null], ["terrain", null], ["nbody", null],
+                                   ["ellipse", null], ["scenario", null], ["trajectory", PHONE]]) {
+    const { page, finish } = await openPage(context, program, device);
+    await waitFor(page, `${program}'s screen`, (s) => s.running && s.screen, 30);
+    if (device) await showPageKeys(page);
+    await check(page, `${program}'s page${device ? " on a phone" : ""}`);
+    await finish();
+  }
+}
+
+// A hidden page's program rests: nbody draws nothing while another tab is in front, and goes on
+// once its own is shown again.
+async function hiddenPageRests(context) {
+  const { page, finish } = await openPage(context, "nbody");
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                s.screen && textPixels(s.screen, 0, 16) > 0);
+  await typeLine(page, "sun_and_planets.scn");
+  await waitFor(page, "the bodies drawn", (s) => s.screen && s.screen.height === 480 &&
+                s.screen.pixels.filter((c) => c !== 0).length > 200, 30);
+  const drawn = () => page.evaluate(() => SuiteProbes.drawnSum());
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const other = await context.browser.newPage();
+  await other.goto(context.site);
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  await sleep(300);
+  const hidden = await drawn();
+  await sleep(1500);
+  assert.equal(await drawn(), hidden, "nbody drew while its page was hidden");
+  await page.bringToFront();
+  await other.close();
+  const end = Date.now() + 10000;
+  while (await drawn() === hidden) {
+    assert.ok(Date.now() < end, "nbody did not go on once its page was shown");
+    await sleep(100);
+  }
+  await page.keyboard.press("x");
+  await waitFor(page, "the end", (s) => !s.running && s.exitCode === 0);
+  await finish();
+}
+
+// After one visit the site works without a network: its pages reload, and its other pages
+// open, from the service worker's cache once the server is gone; the manifest names icons
+// that are there, so the site can be installed.
+async function offlineReload(context) {
+  const server = await serve(context.siteDir);
+  let serving = true;
+  try {
+    const { page, finish } = await openPage(context, "trajectory", null, server.url);
+    const greeting = (s) => s.transcript.includes("Use mouse to change options") &&
+      s.screen && s.screen.height === 400;
+    await waitFor(page, "the greeting", greeting);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const data = await (await fetch(link.href)).json();
+      const icons = await Promise.all(data.icons.map(async (icon) =>
+        `${icon.sizes} ${(await fetch(icon.src)).status}`));
+      return { name: data.name, start: data.start_url, display: data.display, icons };
+    });
+    assert.deepEqual(manifest, { name: "Classic physics suite", start: "index.html",
+                                 display: "standalone", icons: ["192x192 200", "512x512 200"] });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.close();
+    serving = false;
+    await page.reload({ waitUntil: "load" });
+    await waitFor(page, "the greeting without a network", greeting);
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
+    await page.goto(`${server.url}nbody.html`, { waitUntil: "load" });
+    await waitFor(page, "nbody's question without a network", (s) => s.transcript.includes("File Name"));
+    await page.goto(server.url, { waitUntil: "load" });
+    assert.equal(await page.$$eval(".programs li", (items) => items.length), 5);
+    await finish();
+  } finally {
+    if (serving) await server.close();
+  }
+}
+
+// A copy of the site opened from its folder (file://) runs its programs: trajectory's greeting
+// on the screen, its first key answered.
+async function fromFolder(context) {
+  const folder = `${pathToFileURL(context.siteDir).href}/`;
+  const { page, finish } = await openPage(context, "trajectory", null, folder);
+  await waitFor(page, "the greeting from a folder", (s) => s.transcript.includes("Use mouse to change options") &&
+                s.screen && s.screen.height === 400 && textPixels(s.screen, 0, 64) > 1000);
+  await page.keyboard.press("k");
+  await waitFor(page, "the main screen from a folder", (s) => s.screen && s.screen.height === 350);
+  await finish();
+}
+
+// The controls beside the screen: the speed, set at start by the page's address and changed
+// while nbody runs (slowed to 30 steps a second it draws its orbits a few points at a time),
+// and full screen for the screen, left by the page's own button.
+async function speedAndFullScreen(context) {
+  const { page, finish, shot } = await openPage(context, "nbody?speed=60");
+  await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name"));
+  const speed = () => page.evaluate(() => ({ program: SuiteProgram.module._web_speed(),
+    shown: document.getElementById("speed").selectedOptions[0].textContent,
+    marked: document.getElementById("speed").classList.contains("slowed") }));
+  assert.deepEqual(await speed(), { program: 60, shown: "60 steps a second", marked: true });
+  await page.select("#speed", "30");
+  assert.deepEqual(await speed(), { program: 30, shown: "30 steps a second", marked: true });
+  await page.focus("#screen");
+  await typeLine(page, "sun_and_planets.scn");
+  const lit = async () => (await inspect(page)).screen.pixels.filter((c) => c !== 0).length;
+  await waitFor(page, "the graphics screen", (s) => s.screen && s.screen.height === 480);
+  const start = await lit();
+  await new Promise((done) => setTimeout(done, 2000));
+  const slowed = (await lit()) - start;
+  // NOTE: a bound, not a rate: 2 s at 30 steps a second are at most some 60 steps of a few
+  // bodies' points, where full speed draws tens of thousands.
+  assert.ok(slowed > 0 && slowed < 1500, `${slowed} points drawn in 2 s at 30 steps a second`);
+  await shot("slowed");
+  await page.select("#speed", "0");
+  assert.deepEqual(await speed(), { program: 0, shown: "Full speed", marked: false });
+  const atFull = await lit();
+  await new Promise((done) => setTimeout(done, 1000));
+  assert.ok((await lit()) - atFull > 3 * slowed, "full speed draws no faster than 30 steps a second");
+
+  await page.click("#full-screen");
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  const full = await page.evaluate(() => {
+    const canvas = document.getElementById("screen").getBoundingClientRect();
+    return { element: document.fullscreenElement.className, canvas: [canvas.width, canvas.height],
+             window: [innerWidth, innerHeight], leave: !document.getElementById("leave-full-screen").hidden,
+             focused: document.activeElement.id };
+  });
+  await shot("full-screen");
+  assert.equal(full.element, "stage");
+  assert.ok(full.leave, "no way out of full screen on the page");
+  assert.equal(full.focused, "screen");
+  assert.ok(full.canvas[0] >= full.window[0] - 20 || full.canvas[1] >= full.window[1] - 20,
+            `the screen ${full.canvas} does not fill the window ${full.window}`);
+  await page.click("#leave-full-screen");
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.equal(await page.$eval("#full-screen", (button) => button.textContent), "Full screen");
+  await page.keyboard.press("x");
+  await waitFor(page, "the end", (s) => !s.running);
+  await finish();
+}
+
 async function ellipse(context) {
   const { page, finish, shot } = await openPage(context, "ellipse");
   const expected = await nativeSnapshot(context.binDir, "ellipse", "x");
@@ -266,18 +716,49 @@ async function ellipse(context) {
   await finish();
 }
 
-// Files the page downloads go to a folder of their own; resolves to the path of the next one.
+// Files the page downloads go to a folder of their own; next(name) resolves to the path of the
+// one of that name. In Chromium the browser's own downloads (through its protocol); Firefox's
+// puppeteer (WebDriver BiDi) has no such control, so there the page's download links are caught
+// as they are clicked (attached or not) and the bytes they offer written to the folder.
 async function downloadsOf(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "suite-downloads-"));
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  if (process.env.SUITE_BROWSER === "firefox") {
+    await page.evaluate(() => {
+      window.caughtDownloads = {};
+      const catchLink = (link) => setTimeout(async () => {
+        const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+        let text = "";
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        window.caughtDownloads[link.download] = btoa(text);
+      }, 0);
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        if (this.download && !this.isConnected) catchLink(this);
+        else click.call(this);
+      };
+      window.addEventListener("click", (event) => {
+        const link = event.target.closest && event.target.closest("a[download]");
+        if (!link) return;
+        // NOTE: read once the link's own handler has made its address.
+        catchLink(link);
+      }, true);
+      document.addEventListener("click", (event) => {
+        if (event.target.closest && event.target.closest("a[download]")) event.preventDefault();
+      });
+    });
+  } else {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  }
   return {
     next: async (name) => {
       const file = path.join(folder, name);
       const end = Date.now() + 20000;
       while (!fs.existsSync(file)) {
         if (Date.now() > end) throw new Error(`no download of ${name}`);
-        await new Promise((done) => setTimeout(done, 100));
+        const caught = await page.evaluate((n) => window.caughtDownloads && window.caughtDownloads[n], name);
+        if (caught) fs.writeFileSync(file, Buffer.from(caught, "base64"));
+        else await new Promise((done) => setTimeout(done, 100));
       }
       return file;
     },
@@ -425,5 +906,8 @@ async function waitingCursor(context) {
   await finish();
 }
 
-module.exports = { frontPage, trajectory, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
+                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests, offlineReload, fromFolder,
+                   speedAndFullScreen,
+                   trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor };

@@ -4,26 +4,30 @@
 "use strict";
 
 globalThis.SuiteProbes = (() => {
-  // The colour number of every screen pixel as the canvas shows it: the colour at the middle
-  // of the pixel's block, -1 where that is none of the screen's colours.
+  // The colour number of every screen pixel as the canvas shows it, the colour at the middle
+  // of the pixel's block, as a character each (see below).
   function canvasIndices(screen) {
     const canvas = document.getElementById("screen");
-    // NOTE: read through a copy, so the canvas itself is never read back.
+    // NOTE: read through a copy, so the canvas itself is never read back; the copy has one
+    // pixel per screen pixel, each the colour at the middle of its block (scaled without
+    // smoothing), so that little is read back.
     const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
+    copy.width = screen.width;
+    copy.height = screen.height;
     const copyContext = copy.getContext("2d");
-    copyContext.drawImage(canvas, 0, 0);
-    const shown = copyContext.getImageData(0, 0, canvas.width, canvas.height).data;
-    const words = new Uint32Array(shown.buffer);
-    const blockX = canvas.width / screen.width, blockY = canvas.height / screen.height;
-    const indices = new Int8Array(screen.width * screen.height);
-    for (let y = 0; y < screen.height; ++y) {
-      const row = Math.floor((y + 0.5) * blockY) * canvas.width;
-      for (let x = 0; x < screen.width; ++x)
-        indices[y * screen.width + x] = screen.colours.indexOf(words[row + Math.floor((x + 0.5) * blockX)]);
+    copyContext.imageSmoothingEnabled = false;
+    copyContext.drawImage(canvas, 0, 0, screen.width, screen.height);
+    const words = new Uint32Array(copyContext.getImageData(0, 0, screen.width, screen.height).data.buffer);
+    // NOTE: as a string, a character a pixel ("A" + the colour number, "?" for none), which
+    // WebDriver BiDi carries far faster than an array of numbers.
+    const codes = new Uint16Array(words.length);
+    for (let i = 0; i < words.length; ++i) {
+      const colour = screen.colours.indexOf(words[i]);
+      codes[i] = colour < 0 ? 63 : 65 + colour;
     }
-    return Array.from(indices);
+    let text = "";
+    for (let i = 0; i < codes.length; i += 8192) text += String.fromCharCode(...codes.subarray(i, i + 8192));
+    return text;
   }
 
   // The program's state, without its screen: cheap enough to ask for while a program runs
@@ -34,7 +38,8 @@ globalThis.SuiteProbes = (() => {
   }
 
   // The program's state, its screen's colour numbers as the canvas shows them (after the frame
-  // the browser paints next) and the store's files.
+  // the browser paints next; screen.pixels a character a pixel, as canvasIndices gives them)
+  // and the store's files.
   async function inspect() {
     if (SuiteScreen.shown() && SuiteScreen.paintPending())
       await new Promise((done) => requestAnimationFrame(() => done()));
@@ -48,11 +53,22 @@ globalThis.SuiteProbes = (() => {
     };
   }
 
+  // A sum over the shown screen's colour numbers as the program's memory holds them, read
+  // without waiting for a frame (a hidden page paints none); null with no screen.
+  function drawnSum() {
+    const screen = SuiteScreen.shown();
+    if (!screen) return null;
+    const bytes = screen.owner.HEAPU8.subarray(screen.pixels, screen.pixels + screen.width * screen.height);
+    let sum = 0;
+    for (let i = 0; i < bytes.length; ++i) sum = (sum * 31 + bytes[i]) | 0;
+    return sum;
+  }
+
   // The screen as a PNG's data URL, one pixel per screen pixel (for the tests' pictures).
   function screenPng() {
     const picture = SuiteScreen.picture();
     return picture ? picture.toDataURL("image/png") : null;
   }
 
-  return { state, inspect, screenPng };
+  return { state, inspect, drawnSum, screenPng };
 })();

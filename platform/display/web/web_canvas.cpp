@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/display/browser_keys.h"
+#include "platform/core/code_page_437.h"
 #include "platform/core/display.h"
 #include "platform/display/window/window_layout.h"
 #include "platform/input/input.h"
+#include "platform/input/speed.h"
 
 extern "C" {
 // In web_canvas.js.
@@ -24,6 +27,10 @@ void web_canvas_frame(const std::uint8_t* pixels, int width, int height);
 void web_canvas_hide();
 void web_canvas_hide_pointer();
 void web_canvas_keep(const char* title);
+// The words standing on the screen shown, a line each: "x y width height<TAB>text"; and text
+// written on the text screen since the last call, in UTF-8.
+void web_canvas_words(const char* words);
+void web_canvas_written(const char* text);
 void web_program_ended(int exitCode);
 // Hands the thread to the browser for milliseconds (no limit when negative); input from the
 // page ends it early when wakeOnInput.
@@ -50,6 +57,33 @@ WebCanvas& TheCanvas();
 // at rest.
 void ReportMouse();
 
+// Code page 437's bytes as UTF-8, the characters the screen shows for them; with asText, the
+// teletype's controls as their effect (a new line, a space for a tab) or as nothing.
+void AppendUtf8(std::string& out, std::string_view bytes, bool asText) {
+  for (const char byte : bytes) {
+    if (asText && byte == '\n') {
+      out += '\n';
+      continue;
+    }
+    if (asText && (byte == '\t')) {
+      out += ' ';
+      continue;
+    }
+    if (byte == '\0' || (asText && (byte == '\r' || byte == '\b' || byte == '\a'))) continue;
+    const char32_t c = core::CodePage437Character(static_cast<std::uint8_t>(byte));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
 // A program that computes for this long without a pause gives the browser a turn (its input,
 // its painting of the canvas).
 constexpr double kTurnEveryMilliseconds = 12;
@@ -63,6 +97,8 @@ class WebCanvas final : public Display {
   bool Show(Screen& screen, const std::string& title, std::string&) override {
     shown_ = &screen;
     presented_ = screen.DrawingCounter - 1;  // the first turn shows it
+    screen.KeepsWords = true;
+    wordsSent_ = screen.WordsCounter - 1;
     // NOTE: the cursor is one 32-bit word in memory, which the page reads as such.
     static_assert(sizeof(screen.Cursor) == sizeof(std::uint32_t));
     web_canvas_show(screen.Pixels.data(), screen.Width, screen.Height, title.c_str(), Palette,
@@ -130,14 +166,37 @@ class WebCanvas final : public Display {
       if (counter != presented_) {
         presented_ = counter;
         web_canvas_frame(shown_->Pixels.data(), shown_->Width, shown_->Height);
+        SendWords();
       }
     }
     web_wait(milliseconds, wakeOnInput ? 1 : 0);
     lastTurn_ = emscripten_get_now();
   }
 
+  // The shown screen's words to the page, when they changed, and what was written on it.
+  void SendWords() {
+    if (shown_->WordsCounter != wordsSent_) {
+      wordsSent_ = shown_->WordsCounter;
+      std::string lines;
+      for (const ScreenWords& words : shown_->Words) {
+        lines += std::to_string(words.X) + ' ' + std::to_string(words.Y) + ' ' +
+                 std::to_string(words.Width) + ' ' + std::to_string(words.Height) + '\t';
+        AppendUtf8(lines, words.Text, false);
+        lines += '\n';
+      }
+      web_canvas_words(lines.c_str());
+    }
+    if (!shown_->Written.empty()) {
+      std::string text;
+      AppendUtf8(text, shown_->Written, true);
+      shown_->Written.clear();
+      if (!text.empty()) web_canvas_written(text.c_str());
+    }
+  }
+
   Screen* shown_ = nullptr;
   std::uint64_t presented_ = 0;
+  std::uint64_t wordsSent_ = 0;
   unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
   double lastTurn_ = 0;
   static constexpr int kPollsPerClockRead = 16;
@@ -192,5 +251,11 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int buttons) {
                static_cast<std::uint16_t>(buttons)};
   ReportMouse();
 }
+
+// The machine's speed from the page's control: steps a second, 0 for full speed.
+EMSCRIPTEN_KEEPALIVE void web_set_speed(int stepsPerSecond) {
+  platform::input::SetSpeed(stepsPerSecond);
+}
+EMSCRIPTEN_KEEPALIVE int web_speed() { return platform::input::Speed(); }
 
 }  // extern "C"

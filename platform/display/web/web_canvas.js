@@ -16,6 +16,12 @@ mergeInto(LibraryManager.library, {
   web_canvas_frame: function (pixels, width, height) {
     Module.page.frame();
   },
+  web_canvas_words: function (words) {
+    Module.page.words(UTF8ToString(words));
+  },
+  web_canvas_written: function (text) {
+    Module.page.written(UTF8ToString(text));
+  },
   web_canvas_hide: function () {
     Module.page.hide();
   },

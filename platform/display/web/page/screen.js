@@ -36,6 +36,7 @@ const SuiteScreen = (() => {
     screen = null;
     $("save-png").disabled = true;
     SuiteCursor.place(null);
+    SuiteWords.clear();
     const canvas = $("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
   }
@@ -106,8 +107,11 @@ const SuiteScreen = (() => {
     const canvas = $("screen");
     const box = $("screen-box");
     const ratio = window.devicePixelRatio || 1;
-    const boxWidth = box.clientWidth * ratio;
-    const boxHeight = box.clientHeight * ratio;
+    const style = getComputedStyle(box);
+    const padX = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const boxWidth = (box.clientWidth - padX) * ratio;
+    const boxHeight = (box.clientHeight - padY) * ratio;
     const shownWidth = Math.max(1, Math.floor(Math.min(boxWidth, (boxHeight * 4) / 3)));
     const shownHeight = Math.max(1, Math.floor((shownWidth * 3) / 4));
     const width = screen ? screen.width : 640;

@@ -42,7 +42,13 @@ const SuitePage = (() => {
     SuiteProgram.setStatus("Running: type and point on the screen.");
     $("screen").focus();
     const page = {
-      show: SuiteScreen.show, frame: SuiteScreen.frame, hide: SuiteScreen.hide,
+      // NOTE: the platform has taken its settings (the speed) by the time it shows a screen.
+      show: (...shown) => {
+        SuiteScreen.show(...shown);
+        SuiteControls.started();
+      },
+      frame: SuiteScreen.frame, hide: SuiteScreen.hide,
+      words: SuiteWords.show, written: SuiteWords.say,
       hidePointer: SuiteScreen.hidePointer, keep, ended, wait: SuiteTurns.wait,
     };
     const settings = {
@@ -51,17 +57,34 @@ const SuitePage = (() => {
       printErr: addTranscript,
       arguments: programArguments,
       stdin: () => null,
-      preRun: [SuiteStore.mount],
+      preRun: [SuiteStore.mount, SuiteControls.settle],
       onAbort: (what) => {
         SuiteProgram.running = false;
-        SuiteProgram.setStatus(`The program stopped: ${what}`);
+        const advice = SuiteOffline.fromFolder() ? ` ${FOLDER_ADVICE}` : "";
+        SuiteProgram.setStatus(`The program stopped: ${what}${advice}`);
         $("run-again").hidden = false;
       },
     };
-    createSuiteProgram(settings).then((instance) => { SuiteProgram.module = instance; });
-    // NOTE: the module runs before the promise settles; the page needs it from the first call.
-    SuiteProgram.module = settings;
+    const create = () => {
+      createSuiteProgram(settings).then((instance) => { SuiteProgram.module = instance; });
+      // NOTE: the module runs before the promise settles; the page needs it from the first call.
+      SuiteProgram.module = settings;
+    };
+    if (!SuiteOffline.fromFolder()) {
+      create();
+      return;
+    }
+    SuiteOffline.programBytes(programName, (bytes) => {
+      settings.wasmBinary = bytes;
+      create();
+    }, (why) => {
+      SuiteProgram.running = false;
+      SuiteProgram.setStatus(`The program cannot start: ${why}. ${FOLDER_ADVICE}`);
+    });
   }
+
+  const FOLDER_ADVICE = "Open the site from a web server instead: in its folder run " +
+    "\"python3 -m http.server\" and open http://localhost:8000/.";
 
   // Runs the program name (its module already loaded); options.arguments: its command line
   // (for the benchmark's module).
@@ -70,6 +93,7 @@ const SuitePage = (() => {
     programArguments = options.arguments || [];
     const canvas = $("screen");
     SuiteKeys.attach(canvas);
+    SuiteControls.attach();
     window.addEventListener("resize", SuiteScreen.fit);
     canvas.addEventListener("focus", SuiteCursor.blink);
     canvas.addEventListener("blur", SuiteCursor.blink);

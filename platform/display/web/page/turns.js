@@ -1,6 +1,7 @@
 // The program's turns: the program hands the page's one thread to the browser at its polls,
 // pauses and waits (web_wait in web_canvas.js), and gets it back here: at once, after a time,
-// or when input arrives for a program waiting for it.
+// or when input arrives for a program waiting for it. While the page is hidden the program
+// rests: its turns wait until the page is shown again.
 "use strict";
 
 const SuiteTurns = (() => {
@@ -19,6 +20,15 @@ const SuiteTurns = (() => {
     turns.port2.postMessage(0);
   }
 
+  // Turns held while the page is hidden, given back once it is shown.
+  let resting = [];
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) return;
+    const held = resting;
+    resting = [];
+    for (const callback of held) soon(callback);
+  });
+
   // The program's thread waits for milliseconds (no limit when negative), and for input too
   // when wakeOnInput; wakeUp gives it back.
   function wait(milliseconds, wakeOnInput, wakeUp) {
@@ -26,6 +36,10 @@ const SuiteTurns = (() => {
     let timer = null;
     const finish = () => {
       if (finished) return;
+      if (document.hidden) {
+        if (!resting.includes(finish)) resting.push(finish);
+        return;
+      }
       finished = true;
       if (timer !== null) clearTimeout(timer);
       if (waker === finish) waker = null;
