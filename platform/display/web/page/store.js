@@ -361,6 +361,10 @@ const SuiteStore = (() => {
         const before = new Map(known);
         try {
           apply(await readRecords(db), before);
+          // Files the browser did not keep before are tried again.
+          for (const name of unsaved.keys()) {
+            if (nodeOf(name) && !saving.get(name)) saveFile(name);
+          }
         } catch (error) {
           leftOut = [{ line: `The file store could not be read (${why(error)}).` }];
         }
@@ -623,7 +627,7 @@ const SuiteStore = (() => {
     const field = document.createElement("input");
     field.value = name;
     field.setAttribute("aria-label", `New name of "${name}"`);
-    const cancel = button("Cancel", () => list());
+    const cancel = button("Cancel", () => list(true));
     const confirm = document.createElement("button");
     confirm.textContent = "Rename";
     form.append(field, confirm, cancel);
@@ -632,16 +636,17 @@ const SuiteStore = (() => {
       renameFile(name, field.value.normalize("NFC"));
     });
     field.addEventListener("keydown", (event) => {
-      if (event.key === "Escape") list();
+      if (event.key === "Escape") list(true);
     });
     item.replaceChildren(form);
+    $("file-list").dataset.editing = "rename";
     field.focus();
     field.select();
   }
 
   async function renameFile(from, to) {
     if (to === from) {
-      list();
+      list(true);
       return;
     }
     const problem = nameProblem(to);
@@ -670,7 +675,7 @@ const SuiteStore = (() => {
                : `Renamed "${from}" to "${to}".`, Boolean(left));
     }
     showProblems();
-    list();
+    list(true);
   }
 
   function askDelete(item, name) {
@@ -680,8 +685,9 @@ const SuiteStore = (() => {
     question.className = "file-name";
     question.textContent = `Delete "${name}" for good?`;
     const yes = button("Delete", () => deleteFile(name));
-    line.append(question, yes, button("Keep", () => list()));
+    line.append(question, yes, button("Keep", () => list(true)));
     item.replaceChildren(line);
+    $("file-list").dataset.editing = "delete";
     yes.focus();
   }
 
@@ -695,7 +701,7 @@ const SuiteStore = (() => {
       say(`Deleted "${name}".`);
     }
     showProblems();
-    list();
+    list(true);
   }
 
   async function removeRecord(key) {
@@ -712,10 +718,19 @@ const SuiteStore = (() => {
     list();
   }
 
-  function list() {
+  // The list of files made anew; while a name is typed for a file, only when anew is true.
+  // NOTE: made again only when what it shows has changed, so a link is not taken away from
+  // under the pointer.
+  let listed = "";
+  function list(anew = false) {
     const fileList = $("file-list");
-    if (!fileList || fileList.querySelector("form")) return;  // not while a name is being typed
+    if (!fileList || (!anew && fileList.dataset.editing)) return;
     const names = files();
+    const shows = JSON.stringify([names.map((name) => [name, nodeOf(name).usedBytes, unsaved.get(name)]),
+                                  leftOut.map((entry) => entry.line)]);
+    if (!anew && shows === listed) return;
+    listed = shows;
+    delete fileList.dataset.editing;
     fileList.replaceChildren(...names.map(fileRow));
     if (!names.length) fileList.textContent = "No files yet.";
     const notes = $("store-notes");
