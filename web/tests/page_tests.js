@@ -594,7 +594,7 @@ async function fileNames(context) {
     assert.ok(wide <= 0, `the page is ${wide} px wider than its window`);
     const note = await page.$eval(`#file-list .file[data-name="${long}"] .file-note`, (p) => p.textContent);
     const shortName = `${"L".repeat(236)}.scn`;
-    assert.match(note, new RegExp(`^Downloads as "${shortName}": .*240 bytes`));
+    assert.match(note, new RegExp(`^Downloads as "${"L".repeat(40)}…${"L".repeat(12)}\\.scn": .*240 bytes`));
 
     await page.reload({ waitUntil: "load" });
     await waitForListed(page, "the files after a reload", (names) => names.includes("é.scn"));

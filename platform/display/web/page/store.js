@@ -546,10 +546,13 @@ const SuiteStore = (() => {
     });
   }
 
-  // The names of the folder's files, in order.
+  // The names of the folder's files, in the order of a dictionary (case and accents after the
+  // letters themselves).
+  const collator = new Intl.Collator(undefined, { numeric: true });
   function files() {
     if (!fs || !folder) return [];
-    return fs.readdir(STORE).filter((name) => name !== "." && name !== ".." && nodeOf(name)).sort();
+    return fs.readdir(STORE).filter((name) => name !== "." && name !== ".." && nodeOf(name))
+      .sort(collator.compare);
   }
 
   // The files the browser did not keep, said next to the status line, where the learner looks.
@@ -570,16 +573,24 @@ const SuiteStore = (() => {
     message.classList.toggle("trouble", trouble);
   }
 
+  // A long name shown by its start and end.
+  function abridged(name) {
+    const letters = [...name];
+    return letters.length <= 80 ? name : `${letters.slice(0, 40).join("")}…${letters.slice(-16).join("")}`;
+  }
+
   function sizeText(size) {
-    if (size < 1024) return `${size} bytes`;
+    if (size < 1024) return size === 1 ? "1 byte" : `${size} bytes`;
     if (size < 1024 * 1024) return `${(size / 1024).toFixed(1)} KB`;
     return `${(size / 1024 / 1024).toFixed(1)} MB`;
   }
 
-  function button(text, action) {
+  // A button; label: what a screen reader says of it, when its text alone does not say enough.
+  function button(text, action, label = "") {
     const element = document.createElement("button");
     element.type = "button";
     element.textContent = text;
+    if (label) element.setAttribute("aria-label", label);
     element.addEventListener("click", action);
     return element;
   }
@@ -607,8 +618,11 @@ const SuiteStore = (() => {
     const size = document.createElement("span");
     size.className = "file-size";
     size.textContent = sizeText(nodeOf(name).usedBytes || 0);
-    line.append(link, size, button("Rename", () => startRename(item, name)),
-                button("Delete", () => askDelete(item, name)));
+    const actions = document.createElement("span");
+    actions.className = "file-actions";
+    actions.append(size, button("Rename", () => startRename(item, name), `Rename ${name}`),
+                   button("Delete", () => askDelete(item, name), `Delete ${name}`));
+    line.append(link, actions);
     item.append(line);
     const note = (text, trouble) => {
       const element = document.createElement("p");
@@ -616,7 +630,7 @@ const SuiteStore = (() => {
       element.textContent = text;
       item.append(element);
     };
-    if (download.name !== name) note(`Downloads as "${download.name}": ${download.why}.`);
+    if (download.name !== name) note(`Downloads as "${abridged(download.name)}": ${download.why}.`);
     if (unsaved.has(name)) note(`Not kept by this browser: ${unsaved.get(name)}.`, true);
     return item;
   }
