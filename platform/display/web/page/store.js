@@ -39,6 +39,7 @@ const SuiteStore = (() => {
   const written = new Set();   // the folder's file nodes written since the last save
   const removed = new Set();   // names the program took away (renamed or deleted)
   const saving = new Map();    // name: the number of its saves still under way
+  const deleting = new Set();  // names whose deletion from the store is under way
   const unsaved = new Map();   // name: why the browser did not keep the folder's copy
   let leftOut = [];            // {key, line}: the store's records that are no files
   let saveQueued = false;
@@ -88,12 +89,13 @@ const SuiteStore = (() => {
     return null;
   }
 
-  // Why name cannot be a file of the store, or "".
-  function nameProblem(name) {
+  // Why name cannot be a file of the store, or "". newName: a name the learner gives, which
+  // the system's files must be able to hold too (a program's own name stands as it is).
+  function nameProblem(name, newName = false) {
     if (typeof name !== "string" || name === "") return "it has no name";
     if (name === "." || name === "..") return `"${name}" is no file's name`;
     if (/[/\u0000]/.test(name)) return "a name cannot hold \"/\" or a NUL";
-    if (byteLength(name) > NAME_BYTES) return `its name is longer than ${NAME_BYTES} bytes`;
+    if (newName && byteLength(name) > NAME_BYTES) return `the name is longer than ${NAME_BYTES} bytes`;
     return "";
   }
 
@@ -298,7 +300,7 @@ const SuiteStore = (() => {
   function changedHere(name) {
     const node = nodeOf(name);
     return (node && written.has(node)) || removed.has(name) || (saving.get(name) || 0) > 0 ||
-      unsaved.has(name);
+      deleting.has(name) || unsaved.has(name);
   }
 
   // The store's own changes of the folder, which are not the program's.
@@ -411,6 +413,7 @@ const SuiteStore = (() => {
 
   // Deletes name from the store; resolves to "" when done, else to why not.
   async function deleteRecord(name) {
+    deleting.add(name);
     try {
       const db = await open();
       if (!db) return "";
@@ -422,6 +425,8 @@ const SuiteStore = (() => {
       return "";
     } catch (error) {
       return why(error);
+    } finally {
+      deleting.delete(name);
     }
   }
 
@@ -565,9 +570,13 @@ const SuiteStore = (() => {
       `"${name}" is not kept by this browser (${reason}): download it from the list of files to keep it.`).join(" ");
   }
 
-  // The line under the list that answers the last upload, rename or deletion.
-  function say(text, trouble = false) {
+  // The line under the list that answers the last upload, rename or deletion; an answer to an
+  // earlier one that comes later (an upload is read and saved in the background) stays unsaid.
+  let actions = 0;
+  const nextAction = () => ++actions;
+  function say(text, trouble = false, action = actions) {
     const message = $("file-message");
+    if (action !== actions) return;
     if (!message) return;
     message.textContent = text;
     message.classList.toggle("trouble", trouble);
@@ -659,11 +668,12 @@ const SuiteStore = (() => {
   }
 
   async function renameFile(from, to) {
+    nextAction();
     if (to === from) {
       list(true);
       return;
     }
-    const problem = nameProblem(to);
+    const problem = nameProblem(to, true);
     if (problem) {
       say(`"${from}" cannot be renamed "${to}": ${problem}.`, true);
       return;
@@ -706,6 +716,7 @@ const SuiteStore = (() => {
   }
 
   async function deleteFile(name) {
+    nextAction();
     const failed = await deleteRecord(name);
     if (failed) {
       say(`"${name}" could not be deleted: ${failed}.`, true);
@@ -772,6 +783,7 @@ const SuiteStore = (() => {
     const file = event.target.files[0];
     event.target.value = "";
     if (!file) return;
+    const action = nextAction();
     if (!fs || !folder) {
       say(`"${file.name}" cannot be added before the program's files are ready.`, true);
       return;
@@ -781,17 +793,17 @@ const SuiteStore = (() => {
     try {
       data = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      say(`"${file.name}" could not be read: ${why(error)}.`, true);
+      say(`"${file.name}" could not be read: ${why(error)}.`, true, action);
       return;
     }
     const replaced = Boolean(nodeOf(name));
     quietly(() => fs.writeFile(pathOf(name), data));
-    say(`Adding "${name}"...`);
+    say(`Adding "${name}"...`, false, action);
     const failed = await saveFile(name);
     const as = name === file.name ? `"${name}"` : `"${file.name}" as "${name}" (${changed})`;
     const instead = replaced ? `, in place of the file of that name` : "";
-    if (failed) say(`Added ${as}${instead} to this page only: the browser did not keep it (${failed}).`, true);
-    else say(`Added ${as}${instead}.`);
+    if (failed) say(`Added ${as}${instead} to this page only: the browser did not keep it (${failed}).`, true, action);
+    else say(`Added ${as}${instead}.`, false, action);
     if (SuiteProgram.running) $("screen").focus();
   }
 
