@@ -23,6 +23,7 @@ const SuiteStore = (() => {
   // NOTE: Chromium saves a download as NAME.crdownload until it is complete, so a name of more
   // than 255 - 11 bytes never downloads; the link does nothing at all.
   const DOWNLOAD_NAME_BYTES = 240;
+  const OPEN_SECONDS = 10;
   // What a downloaded file's name cannot hold on some computer; browsers put "_" in its place.
   const NOT_IN_DOWNLOADS = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
 
@@ -74,8 +75,12 @@ const SuiteStore = (() => {
           resolve();
           return;
         }
-        visit(cursor.primaryKey, cursor.value);
-        cursor.continue();
+        try {
+          visit(cursor.primaryKey, cursor.value);
+          cursor.continue();
+        } catch (error) {
+          reject(error);
+        }
       };
       request.onerror = () => reject(request.error);
     });
@@ -148,12 +153,23 @@ const SuiteStore = (() => {
         if (!db.objectStoreNames.contains(FILES)) db.createObjectStore(FILES, { keyPath: "name" });
         if (!db.objectStoreNames.contains(MARKS)) db.createObjectStore(MARKS, { keyPath: "key" });
       };
+      // NOTE: a store that never opens must not keep the program from starting.
+      const late = setTimeout(() => {
+        noStore = `it did not open its store within ${OPEN_SECONDS} s`;
+        resolve(null);
+      }, OPEN_SECONDS * 1000);
       request.onsuccess = () => {
+        clearTimeout(late);
         const db = request.result;
-        db.onversionchange = () => db.close();
+        // A newer page's store asks for the database: this page lets go and opens it again.
+        db.onversionchange = () => {
+          db.close();
+          database = null;
+        };
         resolve(db);
       };
       request.onerror = () => {
+        clearTimeout(late);
         noStore = why(request.error);
         resolve(null);
       };
