@@ -37,9 +37,11 @@ async function typeLine(page, text) {
   await page.keyboard.press("Enter");
 }
 
-// within: the browser context the page opens in (the browser's default one when not given).
-async function openPage(context, program, within = context.browser) {
+// within: the browser context the page opens in (the browser's default one when not given);
+// script: a function run in the page before its own scripts.
+async function openPage(context, program, within = context.browser, script = null) {
   const page = await within.newPage();
+  if (script) await page.evaluateOnNewDocument(script);
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning" || message.type() === "warn")
@@ -802,13 +804,11 @@ const storeAlert = (page) => page.$eval("#store-alert", (element) => (element.hi
 // or added is said, where the status line is, not to be kept.
 async function storeRefused(context) {
   await withOwnStore(context, async (within) => {
-    const page = await within.newPage();
-    await page.evaluateOnNewDocument(() => {
+    const { page, finish } = await openPage(context, "scenario", within, () => {
       IDBFactory.prototype.open = () => {
         throw new DOMException("The user keeps no site data", "SecurityError");
       };
     });
-    const { finish } = await openPage(context, "scenario", { newPage: async () => page });
     const started = await scenarioAsks(page);
     assert.deepEqual(started.files, EXAMPLES);
     assert.match((await storeNotes(page))[0], /keeps no files for this site \(The user keeps no site data\)/);
@@ -844,9 +844,7 @@ function fillableStore() {
 
 async function quotaFull(context) {
   await withOwnStore(context, async (within) => {
-    const fillable = await within.newPage();
-    await fillable.evaluateOnNewDocument(fillableStore);
-    const { page, finish, shot } = await openPage(context, "scenario", { newPage: async () => fillable });
+    const { page, finish, shot } = await openPage(context, "scenario", within, fillableStore);
     await scenarioAsks(page);
     await page.evaluate(() => { globalThis.storeIsFull = true; });
     await withUpload("big.scn", Buffer.alloc(1 << 16, 48), (file) => upload(page, file));
