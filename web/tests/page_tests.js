@@ -582,6 +582,11 @@ async function fileNames(context) {
     await withUpload("a\\b.scn", data, (file) => upload(page, file));
     await waitForListed(page, "a_b.scn", (names) => names.includes("a_b.scn"));
     assert.match(await fileMessage(page), /^Added "a\\b\.scn" as "a_b\.scn" \(.*"\\".*\)\.$/);
+    // A name the text screen cannot type is kept, and the list says so; é it types.
+    await withUpload("文件.scn", data, (file) => upload(page, file));
+    const untypeable = await page.$eval('#file-list .file[data-name="文件.scn"] .file-note', (p) => p.textContent);
+    assert.match(untypeable, /^Its name holds "文", "件", which the programs' screen cannot type/);
+    assert.equal(await page.$('#file-list .file[data-name="é.scn"] .file-note'), null);
     await withUpload("plain.scn", data, (file) => upload(page, file));
     await waitForListed(page, "plain.scn", (names) => names.includes("plain.scn"));
     assert.equal(await fileMessage(page), 'Added "plain.scn".');

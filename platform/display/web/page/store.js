@@ -27,6 +27,10 @@ const SuiteStore = (() => {
   // What a downloaded file's name cannot hold on some computer; browsers put "_" in its place.
   const NOT_IN_DOWNLOADS = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
 
+  // The letters beyond ASCII that the text screen shows and its keyboard types: code page
+  // 437's upper half.
+  const TEXT_SCREEN_LETTERS = new Set("ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0");
+
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
   const byteLength = (text) => encoder.encode(text).length;
@@ -120,9 +124,7 @@ const SuiteStore = (() => {
     const odd = [...new Set(given.match(NOT_IN_DOWNLOADS) || [])];
     if (odd.length) {
       given = given.replace(NOT_IN_DOWNLOADS, "_");
-      const shown = odd.map((c) => (c < " " || c === "\u007f"
-        ? `\\x${c.charCodeAt(0).toString(16).padStart(2, "0")}` : `"${c}"`));
-      reasons.push(`a downloaded file's name cannot hold ${shown.join(" or ")} on every computer`);
+      reasons.push(`a downloaded file's name cannot hold ${odd.map(shownCharacter).join(" or ")} on every computer`);
     }
     if (/^[.~]|[. ]$/.test(given)) {
       given = given.replace(/^[.~]+/, "").replace(/[. ]+$/, "");
@@ -134,6 +136,11 @@ const SuiteStore = (() => {
     }
     if (given === "" || given === "." || given === "..") given = "file";
     return { name: given, why: reasons.join("; ") };
+  }
+
+  // A character of a name as a message shows it: in quotes, a control character by its code.
+  function shownCharacter(c) {
+    return c < " " || c === "\u007f" ? `\\x${c.charCodeAt(0).toString(16).padStart(2, "0")}` : `"${c}"`;
   }
 
   // The browser's database of the store, opened once.
@@ -655,6 +662,11 @@ const SuiteStore = (() => {
       element.textContent = text;
       item.append(element);
     };
+    const foreign = [...new Set([...name].filter((c) => (c < " " || c > "~") && !TEXT_SCREEN_LETTERS.has(c)))];
+    if (foreign.length) {
+      note(`Its name holds ${foreign.map(shownCharacter).join(", ")}, which the programs' screen cannot ` +
+           "type: rename it to open it in a program.");
+    }
     if (download.name !== name) note(`Downloads as "${abridged(download.name)}": ${download.why}.`);
     if (unsaved.has(name)) note(`Not kept by this browser: ${unsaved.get(name)}.`, true);
     return item;
