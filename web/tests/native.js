@@ -2,7 +2,7 @@
 // program's keys from standard input, its screen as the snapshot PNG it writes as it ends.
 "use strict";
 
-const { spawn } = require("child_process");
+const { spawn, spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -39,4 +39,19 @@ function nativeSnapshot(binDir, program, keys, settleSeconds = 0) {
   });
 }
 
-module.exports = { nativeSnapshot };
+// The file native scenario writes for the answers on its standard input, as bytes.
+function nativeScenarioFile(binDir, name, answers) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "suite-scenario-"));
+  try {
+    const run = spawnSync(path.join(binDir, "scenario"), [], {
+      cwd: scratch, input: [name, ...answers].join("\n") + "\n",
+      env: { ...process.env, BGI_DISPLAY: "headless" }, stdio: ["pipe", "ignore", "pipe"],
+    });
+    if (run.status !== 0) throw new Error(`scenario ended with ${run.status}: ${run.stderr}`);
+    return fs.readFileSync(path.join(scratch, name));
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+module.exports = { nativeSnapshot, nativeScenarioFile };

@@ -8,13 +8,17 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { KnownDevices } = require("puppeteer-core");
-const { nativeSnapshot } = require("./native");
+const { nativeSnapshot, nativeScenarioFile } = require("./native");
 const { readPngColours } = require("./png_indices");
 const { addProbes } = require("./probes");
 const { serve } = require("./static_server");
 const { pathToFileURL } = require("url");
 
 const FIXTURES = path.join(__dirname, "fixtures");
+// The example scenarios every new store is given.
+const EXAMPLES = fs.readdirSync(path.join(__dirname, "..", "..", "nbody", "examples")).sort();
+// Downloads are read through Chromium's own protocol; Firefox's tests leave them out.
+const CHROMIUM = process.env.SUITE_BROWSER !== "firefox";
 
 const WHITE = 15;
 const RED = 4;
@@ -43,14 +47,17 @@ async function typeLetter(page, letter) {
       new KeyboardEvent("keydown", { key, code: "KeyE", bubbles: true, cancelable: true })), letter);
 }
 
-// device: one of puppeteer's KnownDevices, the page emulating it (its size, touch, a phone's
-// pointer); site: where the site is (the test server's by default). program may end in a query
-// ("nbody?speed=60").
-async function openPage(context, program, device = null, site = context.site) {
+// options: device, one of puppeteer's KnownDevices, the page emulating it (its size, touch, a
+// phone's pointer); site, where the site is (the test server's by default); within, the browser
+// context the page opens in (the browser's default one when not given); script, a function run
+// in the page before its own scripts. program may end in a query ("nbody?speed=60").
+async function openPage(context, program, { device = null, site = context.site, within = context.browser,
+                                            script = null } = {}) {
   const [name, query] = program.split("?");
   program = name;
-  const page = await context.browser.newPage();
+  const page = await within.newPage();
   if (device) await page.emulate(device);
+  if (script) await page.evaluateOnNewDocument(script);
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning" || message.type() === "warn")
@@ -374,7 +381,7 @@ const scrolled = (page) => page.evaluate(() => [window.scrollX, window.scrollY].
 // flight and the table opened by taps on their boxes, the quit key; a tap on the screen never
 // scrolls the page.
 async function trajectoryByTaps(context) {
-  const { page, finish, shot } = await openPage(context, "trajectory", PHONE);
+  const { page, finish, shot } = await openPage(context, "trajectory", { device: PHONE });
   const count = (screen, colour) => screen.pixels.filter((c) => c === colour).length;
   const mainShown = (s) => s.screen && s.screen.height === 350 &&
     count(s.screen, LIGHT_GREY) > s.screen.pixels.length / 3;
@@ -411,7 +418,7 @@ async function trajectoryByTaps(context) {
 // scenario answered and its file read by nbody by taps alone on a phone: the file's name
 // through the typing field, the numbers on the page's keys.
 async function scenarioAndNbodyByTaps(context) {
-  const writer = await openPage(context, "scenario", PHONE);
+  const writer = await openPage(context, "scenario", { device: PHONE });
   await waitFor(writer.page, "the first question", (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
   await showPageKeys(writer.page);
   await tapType(writer.page, "tapped.scn");
@@ -426,7 +433,7 @@ async function scenarioAndNbodyByTaps(context) {
   await waitFor(writer.page, "the file in the store", (s) => !s.running && s.files.includes("tapped.scn"));
   await writer.finish();
 
-  const { page, finish, shot } = await openPage(context, "nbody", PHONE);
+  const { page, finish, shot } = await openPage(context, "nbody", { device: PHONE });
   await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
                 s.screen && textPixels(s.screen, 0, 16) > 0);
   await showPageKeys(page);
@@ -444,7 +451,7 @@ async function scenarioAndNbodyByTaps(context) {
 // terrain's credits and ellipse's end on a tablet in landscape, reached by the page's key for
 // "press a key".
 async function terrainAndEllipseByTaps(context) {
-  const terrain = await openPage(context, "terrain", TABLET);
+  const terrain = await openPage(context, "terrain", { device: TABLET });
   await waitForStillScreen(terrain.page, "the landscape", 60);
   await terrain.shot("tablet-landscape");
   await showPageKeys(terrain.page);
@@ -454,7 +461,7 @@ async function terrainAndEllipseByTaps(context) {
   await waitFor(terrain.page, "terrain's end", (s) => !s.running && s.exitCode === 0);
   await terrain.finish();
 
-  const ellipse = await openPage(context, "ellipse", TABLET);
+  const ellipse = await openPage(context, "ellipse", { device: TABLET });
   await waitFor(ellipse.page, "the trace", (s) => s.screen &&
                 s.screen.pixels.filter((c) => c === WHITE).length > 100, 30);
   await showPageKeys(ellipse.page);
@@ -558,7 +565,7 @@ async function axeEveryPage(context) {
   await front.close();
   for (const [program, device] of [["trajectory", null], ["terrain", null], ["nbody", null],
                                    ["ellipse", null], ["scenario", null], ["trajectory", PHONE]]) {
-    const { page, finish } = await openPage(context, program, device);
+    const { page, finish } = await openPage(context, program, { device });
     await waitFor(page, `${program}'s screen`, (s) => s.running && s.screen, 30);
     if (device) await showPageKeys(page);
     await check(page, `${program}'s page${device ? " on a phone" : ""}`);
@@ -604,7 +611,7 @@ async function offlineReload(context) {
   const server = await serve(context.siteDir);
   let serving = true;
   try {
-    const { page, finish } = await openPage(context, "trajectory", null, server.url);
+    const { page, finish } = await openPage(context, "trajectory", { site: server.url });
     const greeting = (s) => s.transcript.includes("Use mouse to change options") &&
       s.screen && s.screen.height === 400;
     await waitFor(page, "the greeting", greeting);
@@ -637,7 +644,7 @@ async function offlineReload(context) {
 // on the screen, its first key answered.
 async function fromFolder(context) {
   const folder = `${pathToFileURL(context.siteDir).href}/`;
-  const { page, finish } = await openPage(context, "trajectory", null, folder);
+  const { page, finish } = await openPage(context, "trajectory", { site: folder });
   await waitFor(page, "the greeting from a folder", (s) => s.transcript.includes("Use mouse to change options") &&
                 s.screen && s.screen.height === 400 && textPixels(s.screen, 0, 64) > 1000);
   await page.keyboard.press("k");
@@ -748,7 +755,10 @@ async function downloadsOf(page) {
     });
   } else {
     const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    // NOTE: a page of a browser context of its own has that context's downloads.
+    const browserContextId = page.browserContext().id;
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+                                                    ...(browserContextId ? { browserContextId } : {}) });
   }
   return {
     next: async (name) => {
@@ -906,8 +916,471 @@ async function waitingCursor(context) {
   await finish();
 }
 
+// A browser context of its own (a store of its own), closed after body(within).
+async function withOwnStore(context, body) {
+  const within = await context.browser.createBrowserContext();
+  try {
+    await body(within);
+  } finally {
+    await within.close();
+  }
+}
+
+const scenarioAsks = (page) => waitFor(page, "scenario's first question",
+                                       (s) => s.screen && textPixels(s.screen, 0, 16) > 0);
+
+// scenario's dialogue answered on its page to its end, and the program ended by a key.
+async function writeScenario(page, name, answers) {
+  for (const answer of [name, ...answers]) await typeLine(page, answer);
+  await waitFor(page, "the dialogue's end", (s) => /has ended: press a key/.test(s.status));
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, "scenario's end", (s) => !s.running);
+  assert.equal(ended.exitCode, 0, `scenario ended badly: ${ended.transcript}`);
+}
+
+// trajectory run from its greeting to its end.
+async function quitTrajectory(page) {
+  await page.keyboard.press("k");
+  await waitForStillScreen(page, "the Velocity dialog");
+  await typeLine(page, "50");
+  await waitForStillScreen(page, "the main screen");
+  await page.keyboard.press("Backquote");
+  await waitFor(page, "trajectory's end", (s) => !s.running);
+}
+
+const fileBytes = async (page, name) => {
+  const bytes = await page.evaluate((file) => SuiteProbes.file(file), name);
+  return bytes && Buffer.from(bytes);
+};
+
+// The names the page's list of files shows, and its notes on the store.
+const listedNames = (page) => page.$$eval("#file-list .file .file-name", (links) => links.map((a) => a.textContent));
+const storeNotes = (page) => page.$$eval("#store-notes li", (items) => items.map((item) => item.textContent));
+const fileMessage = (page) => page.$eval("#file-message", (element) => element.textContent);
+
+// The files of a page's folder, asked without waiting for the page's next frame (which a
+// tab in the background never paints).
+const folderFiles = (page) => page.evaluate(() => SuiteStore.files());
+
+// Polls until check(names) is true of the names that read(page) gives (the list's by default).
+async function waitForListed(page, what, check, read = listedNames) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const names = await read(page);
+    if (check(names)) return names;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; the list shows ${JSON.stringify(names)}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+// A file to upload under name, in a folder that is removed after body(file).
+async function withUpload(name, data, body) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "suite-upload-"));
+  try {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, data);
+    await body(file);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Adds file through the page's upload and waits for the page's answer (the file is read after
+// the upload's event).
+async function upload(page, file) {
+  const before = await fileMessage(page);
+  await (await page.$("#upload")).uploadFile(file);
+  await page.waitForFunction((previous) => {
+    const now = document.getElementById("file-message").textContent;
+    return now !== previous && !now.startsWith("Adding");
+  }, {}, before);
+}
+
+// Tabs of one browser writing the store at once: a scenario written while a trajectory tab
+// and a second scenario tab are open, a file added in the older trajectory tab, the second
+// scenario written after; every tab then ends and closes, and every file is there.
+async function tabsKeepEachOthersFiles(context) {
+  await withOwnStore(context, async (within) => {
+    const older = await openPage(context, "trajectory", { within });
+    await waitFor(older.page, "the greeting", (s) => s.transcript.includes("Use mouse to change options"));
+    const second = await openPage(context, "scenario", { within });
+    await scenarioAsks(second.page);
+    const first = await openPage(context, "scenario", { within });
+    await scenarioAsks(first.page);
+
+    const firstAnswers = ["1", "1", "10", "20", "0", "0", "0", "5"];
+    await writeScenario(first.page, "first.scn", firstAnswers);
+    // The other tabs see it without a reload.
+    await waitForListed(older.page, "first.scn in the trajectory tab", (names) => names.includes("first.scn"));
+    await waitForListed(second.page, "first.scn in the other scenario tab",
+                        (names) => names.includes("first.scn"), folderFiles);
+    await first.finish();
+
+    await upload(older.page, path.join(FIXTURES, "two_bodies.scn"));
+    await waitFor(older.page, "the upload in the older tab", (s) => s.files.includes("two_bodies.scn"));
+    assert.equal(await fileMessage(older.page), 'Added "two_bodies.scn".');
+
+    const secondAnswers = ["2", "0.5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"];
+    await writeScenario(second.page, "second.scn", secondAnswers);
+    await second.finish();
+    await older.page.bringToFront();
+    await quitTrajectory(older.page);
+    await older.finish();
+
+    const fresh = await openPage(context, "nbody", { within });
+    const state = await waitFor(fresh.page, "the store", (s) => s.files.length > 0);
+    assert.deepEqual(state.files, ["first.scn", "second.scn", "two_bodies.scn", ...EXAMPLES].sort());
+    assert.deepEqual(await fileBytes(fresh.page, "first.scn"),
+                     nativeScenarioFile(context.binDir, "first.scn", firstAnswers));
+    assert.deepEqual(await fileBytes(fresh.page, "second.scn"),
+                     nativeScenarioFile(context.binDir, "second.scn", secondAnswers));
+    assert.deepEqual(await fileBytes(fresh.page, "two_bodies.scn"),
+                     fs.readFileSync(path.join(FIXTURES, "two_bodies.scn")));
+    await fresh.finish();
+  });
+}
+
+// A scenario closed half answered: the answered numbers are in the store, as they are in the
+// file natively.
+async function halfAnsweredScenario(context) {
+  await withOwnStore(context, async (within) => {
+    const writer = await openPage(context, "scenario", { within });
+    await scenarioAsks(writer.page);
+    const answers = ["2", "1", "100", "200"];
+    for (const answer of ["half.scn", ...answers]) await typeLine(writer.page, answer);
+    await waitFor(writer.page, "the question after the answered ones", (s) => /Z position:/.test(s.transcript));
+    await writer.finish();
+
+    const reader = await openPage(context, "terrain", { within });
+    await waitFor(reader.page, "half.scn in the store", (s) => s.files.includes("half.scn"));
+    // Natively the rest of the answers are read as 0 at the end of the input: the file's first
+    // three lines (G and the first body's X and Y) are the answered ones.
+    const native = nativeScenarioFile(context.binDir, "half.scn", answers).toString("latin1");
+    const answered = native.split("\r\n").slice(0, 3).join("\r\n") + "\r\n";
+    assert.equal((await fileBytes(reader.page, "half.scn")).toString("latin1"), answered);
+    await reader.finish();
+  });
+}
+
+// Uploaded names as given, in any letters (é.scn stays é.scn, across a reload and in its
+// download); a name a download could not give back changed, and the message says so; the
+// message speaks of the last upload only; a long name wraps and downloads under a shorter one.
+async function fileNames(context) {
+  await withOwnStore(context, async (within) => {
+    const { page, finish, shot } = await openPage(context, "scenario", { within });
+    await scenarioAsks(page);
+    const data = fs.readFileSync(path.join(FIXTURES, "two_bodies.scn"));
+    await withUpload("é.scn", data, (file) => upload(page, file));
+    await waitForListed(page, "é.scn", (names) => names.includes("é.scn"));
+    assert.equal(await fileMessage(page), 'Added "é.scn".');
+    await withUpload("a\\b.scn", data, (file) => upload(page, file));
+    await waitForListed(page, "a_b.scn", (names) => names.includes("a_b.scn"));
+    assert.match(await fileMessage(page), /^Added "a\\b\.scn" as "a_b\.scn" \(.*"\\".*\)\.$/);
+    // A name the text screen cannot type is kept, and the list says so; é it types.
+    await withUpload("文件.scn", data, (file) => upload(page, file));
+    const untypeable = await page.$eval('#file-list .file[data-name="文件.scn"] .file-note', (p) => p.textContent);
+    assert.match(untypeable, /^Its name holds "文", "件", which the programs' screen cannot type/);
+    assert.equal(await page.$('#file-list .file[data-name="é.scn"] .file-note'), null);
+    await withUpload("plain.scn", data, (file) => upload(page, file));
+    await waitForListed(page, "plain.scn", (names) => names.includes("plain.scn"));
+    assert.equal(await fileMessage(page), 'Added "plain.scn".');
+
+    // A name of 250 letters, written by scenario.
+    const long = `${"L".repeat(250)}.scn`;
+    await page.focus("#screen");
+    await writeScenario(page, long, ["0", "1"]);
+    await waitForListed(page, "the long name", (names) => names.includes(long));
+    await shot("long-names");
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(wide <= 0, `the page is ${wide} px wider than its window`);
+    const note = await page.$eval(`#file-list .file[data-name="${long}"] .file-note`, (p) => p.textContent);
+    const shortName = `${"L".repeat(236)}.scn`;
+    assert.match(note, new RegExp(`^Downloads as "${"L".repeat(40)}…${"L".repeat(12)}\\.scn": .*240 bytes`));
+
+    await page.reload({ waitUntil: "load" });
+    await waitForListed(page, "the files after a reload", (names) => names.includes("é.scn"));
+    assert.deepEqual(await fileBytes(page, "é.scn"), data);
+    assert.equal(await fileMessage(page), "");
+    if (CHROMIUM) {
+      const downloads = await downloadsOf(page);
+      try {
+        await page.click('#file-list a[download="é.scn"]');
+        assert.deepEqual(fs.readFileSync(await downloads.next("é.scn")), data);
+        await page.click(`#file-list a[download="${shortName}"]`);
+        assert.deepEqual(fs.readFileSync(await downloads.next(shortName)),
+                         nativeScenarioFile(context.binDir, "x.scn", ["0", "1"]));
+      } finally {
+        downloads.remove();
+      }
+    }
+    await finish();
+  });
+}
+
+// Clicks the button of the list's row of name.
+async function clickRowButton(page, name, label) {
+  const row = await page.waitForSelector(`#file-list .file[data-name="${name}"]`);
+  for (const button of await row.$$("button")) {
+    if (await button.evaluate((b) => b.textContent) === label) {
+      await button.click();
+      return;
+    }
+  }
+  throw new Error(`no ${label} button for ${name}`);
+}
+
+async function renameInList(page, from, to) {
+  await clickRowButton(page, from, "Rename");
+  const field = await page.waitForSelector(`#file-list .file[data-name="${from}"] input`);
+  await field.evaluate((input) => { input.value = ""; });
+  await field.type(to);
+  await field.press("Enter");
+}
+
+// The list renames and deletes a file; another tab follows, and a name taken or impossible is
+// refused with the reason.
+async function renameAndDelete(context) {
+  await withOwnStore(context, async (within) => {
+    const other = await openPage(context, "nbody", { within });
+    const { page, finish } = await openPage(context, "terrain", { within });
+    await waitFor(page, "the examples", (s) => s.files.includes("three_bodies.scn"));
+    await upload(page, path.join(FIXTURES, "two_bodies.scn"));
+    await waitForListed(other.page, "the upload in the other tab",
+                        (names) => names.includes("two_bodies.scn"), folderFiles);
+
+    await renameInList(page, "two_bodies.scn", "pair.scn");
+    await waitForListed(other.page, "the new name in the other tab",
+                        (names) => names.includes("pair.scn") && !names.includes("two_bodies.scn"), folderFiles);
+    assert.equal(await fileMessage(page), 'Renamed "two_bodies.scn" to "pair.scn".');
+    assert.deepEqual(await fileBytes(other.page, "pair.scn"), fs.readFileSync(path.join(FIXTURES, "two_bodies.scn")));
+
+    const refusals = [
+      ["three_bodies.scn", /there is a file of that name already/],
+      ["orbits/pair.scn", /a name cannot hold "\/"/],
+    ];
+    for (const [name, reason] of refusals) {
+      await renameInList(page, "pair.scn", name);
+      await page.waitForFunction(() => document.getElementById("file-message").textContent.includes("cannot be renamed"));
+      assert.match(await fileMessage(page), reason, name);
+      await page.keyboard.press("Escape");
+    }
+    await waitForListed(page, "the list after the refusals", (names) => names.includes("pair.scn"));
+
+    await clickRowButton(page, "pair.scn", "Delete");
+    await clickRowButton(page, "pair.scn", "Delete");
+    await waitForListed(other.page, "the deletion in the other tab", (names) => !names.includes("pair.scn"),
+                        folderFiles);
+    assert.equal(await fileMessage(page), 'Deleted "pair.scn".');
+    await page.reload({ waitUntil: "load" });
+    const after = await waitFor(page, "the store after a reload", (s) => s.files.length > 0);
+    assert.deepEqual(after.files, EXAMPLES);
+    await finish();
+    await other.finish();
+  });
+}
+
+// Records put into the page's store database as they are, for the tests of broken ones.
+function putRecords(page, records) {
+  return page.evaluate((given) => new Promise((resolve, reject) => {
+    const request = indexedDB.open("suite-files", 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction("files", "readwrite");
+      for (const record of given) {
+        if (record.bytes) record.data = new TextEncoder().encode(record.bytes);
+        delete record.bytes;
+        transaction.objectStore("files").put(record);
+      }
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }), records);
+}
+
+// Broken records in the store are left out with a line each, harm no other file and no page,
+// and the list can remove them.
+async function brokenRecords(context) {
+  await withOwnStore(context, async (within) => {
+    const first = await openPage(context, "terrain", { within });
+    await waitFor(first.page, "the examples", (s) => s.files.includes("three_bodies.scn"));
+    await putRecords(first.page, [
+      { name: "late.scn", bytes: "1", modified: "yesterday" },
+      { name: "words.scn", data: "not bytes", modified: 1 },
+      { name: 7, bytes: "7", modified: 1 },
+      { name: "orbits/lost.scn", bytes: "1", modified: 1 },
+      { name: "good.scn", bytes: "good", modified: Date.now() },
+    ]);
+    await first.finish();
+
+    const { page, finish } = await openPage(context, "scenario", { within });
+    const started = await scenarioAsks(page);
+    assert.match(started.status, /^Running/);
+    assert.deepEqual(started.files, ["good.scn", ...EXAMPLES].sort());
+    const notes = await storeNotes(page);
+    assert.equal(notes.length, 4, notes.join("\n"));
+    for (const [name, reason] of [['"late.scn"', "time of writing"], ['"words.scn"', "not bytes"],
+                                  ["7", "no name"], ['"orbits/lost.scn"', '"/"']])
+      assert.ok(notes.some((note) => note.includes(name) && note.includes(reason)), `no note on ${name}`);
+    // The store still keeps what the program writes.
+    await writeScenario(page, "after.scn", ["0", "1"]);
+    await page.reload({ waitUntil: "load" });
+    await waitFor(page, "after.scn", (s) => s.files.includes("after.scn"));
+    const remove = await page.waitForSelector("#store-notes li button");
+    await remove.click();
+    await page.waitForFunction(() => document.querySelectorAll("#store-notes li").length === 3);
+    await page.reload({ waitUntil: "load" });
+    await waitFor(page, "the page after the removal", (s) => s.files.includes("good.scn"));
+    assert.equal((await storeNotes(page)).length, 3);
+    await finish();
+  });
+}
+
+// The store's former database: every path a record, the folder's whole view.
+function putFormerStore(page, records) {
+  return page.evaluate((given) => new Promise((resolve, reject) => {
+    const request = indexedDB.open("/store", 21);
+    request.onupgradeneeded = () => {
+      request.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+    };
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction("FILE_DATA", "readwrite");
+      for (const [key, record] of given) {
+        const value = { timestamp: record.timestamp === undefined ? new Date(2020, 1, 1) : record.timestamp,
+                        mode: record.mode };
+        if (record.bytes !== undefined) value.contents = new TextEncoder().encode(record.bytes);
+        transaction.objectStore("FILE_DATA").put(value, key);
+      }
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }), records);
+}
+
+// The learner's files in the former store are taken over once: a file deleted then (the
+// example) stays away, a file with a broken time is kept, a file in a folder is named.
+async function formerStore(context) {
+  await withOwnStore(context, async (within) => {
+    const front = await within.newPage();
+    await front.goto(context.site, { waitUntil: "load" });
+    const FILE = 0o100666;
+    await putFormerStore(front, [
+      ["/store", { mode: 0o40777 }],
+      ["/store/.examples-given", { mode: FILE, bytes: "" }],
+      ["/store/mine.scn", { mode: FILE, bytes: " 1.0E+00\r\n" }],
+      ["/store/odd time.scn", { mode: FILE, bytes: "2", timestamp: "yesterday" }],
+      ["/store/orbits/lost.scn", { mode: FILE, bytes: "3" }],
+    ]);
+    await front.close();
+
+    const { page, finish } = await openPage(context, "nbody", { within });
+    const state = await waitFor(page, "the files taken over", (s) => s.files.length > 0);
+    assert.deepEqual(state.files, ["mine.scn", "odd time.scn"]);
+    assert.equal((await fileBytes(page, "mine.scn")).toString(), " 1.0E+00\r\n");
+    const notes = await storeNotes(page);
+    assert.equal(notes.length, 1, notes.join("\n"));
+    assert.match(notes[0], /"orbits\/lost\.scn" of the former store is left out: files in folders/);
+    // Taken over once: a file deleted since stays deleted.
+    await clickRowButton(page, "mine.scn", "Delete");
+    await clickRowButton(page, "mine.scn", "Delete");
+    await waitForListed(page, "the deletion", (names) => !names.includes("mine.scn"));
+    await page.reload({ waitUntil: "load" });
+    const after = await waitFor(page, "the files after a reload", (s) => s.files.length > 0);
+    assert.deepEqual(after.files, ["odd time.scn"]);
+    await finish();
+  });
+}
+
+const storeAlert = (page) => page.$eval("#store-alert", (element) => (element.hidden ? "" : element.textContent));
+
+// A browser that keeps no files for the site: the programs still run, and every file written
+// or added is said, where the status line is, not to be kept.
+async function storeRefused(context) {
+  await withOwnStore(context, async (within) => {
+    const { page, finish } = await openPage(context, "scenario", {
+      within,
+      script: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException("The user keeps no site data", "SecurityError");
+        };
+      },
+    });
+    const started = await scenarioAsks(page);
+    assert.deepEqual(started.files, EXAMPLES);
+    assert.match((await storeNotes(page))[0], /keeps no files for this site \(The user keeps no site data\)/);
+    await writeScenario(page, "lost.scn", ["0", "1"]);
+    const ended = await inspect(page);
+    assert.match(ended.status, /ended/);
+    assert.match(await storeAlert(page), /^"lost\.scn" is not kept by this browser \(The user keeps no site data\)/);
+    await upload(page, path.join(FIXTURES, "two_bodies.scn"));
+    assert.match(await fileMessage(page), /^Added "two_bodies\.scn" to this page only/);
+    assert.match(await storeAlert(page), /"two_bodies\.scn" is not kept/);
+    await finish();
+  });
+}
+
+// Over the browser's quota for the site: the save fails, the page says so and never calls the
+// file kept, and the file is saved at the next chance once there is room.
+// NOTE: the browser's database made full by the page's own test script (set globalThis.storeIsFull):
+// a write's transaction ends as a full quota ends it, with QuotaExceededError.
+function fillableStore() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    const request = put.apply(this, args);
+    if (globalThis.storeIsFull) {
+      const transaction = this.transaction;
+      Object.defineProperty(transaction, "error", {
+        value: new DOMException("The quota has been exceeded.", "QuotaExceededError"),
+      });
+      transaction.abort();
+    }
+    return request;
+  };
+}
+
+async function quotaFull(context) {
+  await withOwnStore(context, async (within) => {
+    const { page, finish, shot } = await openPage(context, "scenario", { within, script: fillableStore });
+    await scenarioAsks(page);
+    await page.evaluate(() => { globalThis.storeIsFull = true; });
+    await withUpload("big.scn", Buffer.alloc(1 << 16, 48), (file) => upload(page, file));
+    const full = "the browser's room for this site's files is full";
+    assert.equal(await fileMessage(page), `Added "big.scn" to this page only: the browser did not keep it (${full}).`);
+    await page.focus("#screen");
+    await writeScenario(page, "late.scn", ["0", "1"]);
+    await page.waitForFunction(() => /late\.scn/.test(document.getElementById("store-alert").textContent));
+    await shot("quota");
+    const alert = await storeAlert(page);
+    assert.match(alert, new RegExp(`"big\\.scn" is not kept by this browser \\(${full}\\)`));
+    assert.match(alert, /"late\.scn" is not kept/);
+    const notes = await page.$$eval("#file-list .file-note.trouble", (items) => items.map((item) => item.textContent));
+    assert.deepEqual(notes, [`Not kept by this browser: ${full}.`, `Not kept by this browser: ${full}.`]);
+    const other = await openPage(context, "terrain", { within });
+    const elsewhere = await waitFor(other.page, "the store in another tab", (s) => s.files.length > 0);
+    assert.deepEqual(elsewhere.files, EXAMPLES, "a file not kept is in the store");
+
+    // Room again: the files are kept at the page's next look at the store.
+    await page.evaluate(() => { globalThis.storeIsFull = false; });
+    await page.bringToFront();
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    await page.waitForFunction(() => document.getElementById("store-alert").hidden);
+    await other.page.reload({ waitUntil: "load" });
+    const kept = await waitForListed(other.page, "the files kept", (names) => names.includes("late.scn"), folderFiles);
+    assert.deepEqual(kept, ["big.scn", "late.scn", ...EXAMPLES].sort());
+    await other.finish();
+    await finish();
+  });
+}
+
 module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scenarioAndNbodyByTaps,
-                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests, offlineReload, fromFolder,
-                   speedAndFullScreen,
-                   trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
-                   terrain, fileStore, scenarioThenNbody, waitingCursor };
+                   terrainAndEllipseByTaps, screenReaders, axeEveryPage, hiddenPageRests, offlineReload,
+                   fromFolder, speedAndFullScreen, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
+                   terrain, fileStore, scenarioThenNbody, waitingCursor, tabsKeepEachOthersFiles,
+                   halfAnsweredScenario, fileNames, renameAndDelete, brokenRecords, formerStore,
+                   storeRefused, quotaFull };

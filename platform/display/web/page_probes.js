@@ -49,7 +49,7 @@ globalThis.SuiteProbes = (() => {
       ...state(),
       screen: screen ? { width: screen.width, height: screen.height, pixels: canvasIndices(screen),
                          palette: screen.palette } : null,
-      files: module ? SuiteStore.files(module) : [],
+      files: module ? SuiteStore.files() : [],
     };
   }
 
@@ -70,5 +70,12 @@ globalThis.SuiteProbes = (() => {
     return picture ? picture.toDataURL("image/png") : null;
   }
 
-  return { state, inspect, drawnSum, screenPng };
+  // The bytes of the program's folder's file name, or null when there is none.
+  function file(name) {
+    const fs = SuiteProgram.module && SuiteProgram.module.FS;
+    if (!fs || !SuiteStore.files().includes(name)) return null;
+    return Array.from(fs.readFile(`/store/${name}`));
+  }
+
+  return { state, inspect, drawnSum, screenPng, file };
 })();
