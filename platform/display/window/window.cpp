@@ -18,6 +18,7 @@
 
 #include "platform/core/display.h"
 #include "platform/display/sleeper.h"
+#include "platform/display/window/sdl_library.h"
 #include "platform/display/window/window_input.h"
 #include "platform/display/window/window_view.h"
 #include "platform/display/window/window_x11.h"
@@ -286,6 +287,7 @@ void WindowBackend::Wake() {
 
 bool WindowBackend::StartSdl(std::string& whyNot) {
   if (sdlStarted_) return true;
+  if (!LoadSdl(whyNot)) return false;
   // The program's own signal handling restores the terminal and ends with the signal's code;
   // SDL's would turn Ctrl+C into a window-close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
