@@ -1,10 +1,14 @@
-// nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time, on the display
-// the environment chooses (the window, or off-screen with BGI_DISPLAY=headless), and prints the
-// steps per second. Used to compare the cost of the window with the off-screen display.
+// nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time or a fixed number
+// of steps, on the display the environment chooses (the window, or off-screen with
+// BGI_DISPLAY=headless), and prints the steps per second, then the steps, the time, the CPU
+// time of all the process's threads and its peak memory. Used to compare the cost of the
+// window with the off-screen display, and the page with the native build, on the same work.
 // Scenes: "rings" (two rings of equal bodies, which fly apart and leave the screen) and "sun"
 // (a heavy sun and light planets in circular orbits, put back every 4096 steps, so that every
 // body stays on the screen and the window always has something to show).
-// Usage: nbody_step_rate [SECONDS [BODIES [rings|sun]]]
+// Usage: nbody_step_rate [SECONDS|STEPSsteps [BODIES [rings|sun]]] (e.g. "200000steps")
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +25,7 @@
 namespace {
 
 double Seconds = 5;
+long StepTotal = 0;  // when not 0, the run is this many steps rather than Seconds
 int BodyTotal = 60;
 bool SunScene = false;
 constexpr long StepsPerScene = 4096;
@@ -91,21 +96,37 @@ void Run() {
     ++steps;
     if (steps % 64 == 0) now = std::chrono::steady_clock::now();
     if (SunScene && steps % StepsPerScene == 0) PlaceScene();
-  } while (now < end);
+  } while (StepTotal > 0 ? steps < StepTotal : now < end);
+  now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - start).count();
   platform::CloseGraph();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   std::printf("%d bodies: %.0f steps per second\n", BodyTotal, steps / elapsed);
+  std::printf("%ld steps in %.3f s, CPU %.3f s (all threads, from the start), peak %ld kB\n",
+              steps, elapsed, cpu, static_cast<long>(usage.ru_maxrss));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) Seconds = std::atof(argv[1]);
+  bool stepsBad = false;
+  if (argc > 1) {
+    const std::string first = argv[1];
+    if (first.size() > 5 && first.compare(first.size() - 5, 5, "steps") == 0) {
+      StepTotal = std::atol(first.c_str());
+      stepsBad = StepTotal <= 0;
+    } else {
+      Seconds = std::atof(argv[1]);
+    }
+  }
   if (argc > 2) BodyTotal = std::atoi(argv[2]);
   if (argc > 3) SunScene = std::string(argv[3]) == "sun";
-  if (Seconds <= 0 || BodyTotal < 1 || BodyTotal > nbody::MaxBodies ||
+  if (Seconds <= 0 || stepsBad || BodyTotal < 1 || BodyTotal > nbody::MaxBodies ||
       (argc > 3 && !SunScene && std::string(argv[3]) != "rings")) {
-    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS [BODIES 1-60 [rings|sun]]]\n");
+    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS|STEPSsteps [BODIES 1-60 [rings|sun]]]\n");
     return 2;
   }
   return platform::RunProgram("nbody_step_rate", Run);
