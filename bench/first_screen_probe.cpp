@@ -1,6 +1,7 @@
 // first_screen_probe: starts a program in the window and tells how long after its window was
 // made, and after the program was started, the window first showed anything but black (the
-// program's first screen). The program is ended once it has.
+// program's first screen), and how many frames it showed black before. The program is ended
+// once it has.
 // Usage: first_screen_probe PROGRAM [ARGUMENT...]
 #include <fcntl.h>
 #include <signal.h>
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   bench::WindowProbe::Clock::time_point made, shown;
-  const bool seen = probe.AwaitFirstContent(10s, made, shown);
+  int blackFrames = 0;
+  const bool seen = probe.AwaitFirstContent(10s, made, shown, blackFrames);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   if (!seen) {
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
   const auto ms = [](auto duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
   };
-  std::printf("first screen %.1f ms after the window was made, %.1f ms after the start\n",
-              ms(shown - made), ms(shown - started));
+  std::printf("first screen %.1f ms after the window was made, %.1f ms after the start, "
+              "%d black frames before\n",
+              ms(shown - made), ms(shown - started), blackFrames);
   return 0;
 }

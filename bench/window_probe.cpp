@@ -119,8 +119,9 @@ bool WindowProbe::ShowsAnythingButBlack() {
 }
 
 bool WindowProbe::AwaitFirstContent(std::chrono::milliseconds limit, Clock::time_point& made,
-                                    Clock::time_point& shown) {
+                                    Clock::time_point& shown, int& blackFrames) {
   const auto deadline = Clock::now() + limit;
+  blackFrames = 0;
   if (!AwaitMade(deadline, made)) return false;
   unsigned long window = 0;
   for (;;) {
@@ -130,6 +131,7 @@ bool WindowProbe::AwaitFirstContent(std::chrono::milliseconds limit, Clock::time
     // while they are read is reported again.
     XDamageSubtract(x_->Connection, x_->Changes, None, None);
     if (ShowsAnythingButBlack()) return true;
+    ++blackFrames;
   }
 }
 

@@ -25,9 +25,10 @@ class WindowProbe {
   bool AwaitFirstFrame(std::chrono::milliseconds limit, Clock::time_point& made,
                        Clock::time_point& drawn);
   // Waits for that window to be made and then to show anything but black (the program's first
-  // screen, not the black frame a window may show first); the times each was seen.
+  // screen, not the black frame a window may show first); the times each was seen, and the
+  // number of frames the window showed black before.
   bool AwaitFirstContent(std::chrono::milliseconds limit, Clock::time_point& made,
-                         Clock::time_point& shown);
+                         Clock::time_point& shown, int& blackFrames);
   // Forgets the changes seen so far, gives the window the keyboard focus, then sends a key
   // press and release; returns when they were sent.
   Clock::time_point SendKey(const char* keysymName);

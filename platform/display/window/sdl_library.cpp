@@ -28,6 +28,7 @@
   F(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags), \
     (title, x, y, w, h, flags))                                                                  \
   F(void, SDL_DestroyWindow, (SDL_Window * window), (window))                                    \
+  F(void, SDL_ShowWindow, (SDL_Window * window), (window))                                       \
   F(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))         \
   F(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                 \
   F(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))          \
