@@ -25,7 +25,7 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function stepRate(out, steps) {
   const text = out.toString();
-  const done = / (\d+) steps in /.exec(text);
+  const done = /(\d+) steps in /.exec(text);
   if (!done || Number(done[1]) !== steps) throw new Error(`a run that did not do ${steps} steps: ${text}`);
   return Number(/([\d.]+) steps per second/.exec(text)[1]);
 }

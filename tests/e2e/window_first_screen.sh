@@ -7,7 +7,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 BoundWholeRun 120 "$@"
 [ -n "${1:-}" ] || Fail "usage: window_first_screen.sh BIN_DIR"
 bin=$(cd "$1" && pwd)
-probe="$bin/../bench/first_screen_probe"
+probe="$bin/../tests/first_screen_probe"
 [ -x "$probe" ] || Fail "$probe is not built"
 StartXvfb
 for program in trajectory terrain nbody ellipse graphics_demo; do
