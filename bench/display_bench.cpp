@@ -237,12 +237,16 @@ void Body() {
   SteadyClock::time_point made;
   SteadyClock::time_point drawn;
   bool seen = false;
+  std::atomic<bool> watched{false};
   if (InTheWindow()) {
     probe = std::make_unique<bench::WindowProbe>();
     std::string whyNot;
     if (probe->Connect(whyNot)) {
       probe->WatchForNewWindow();
-      watcher = std::thread([&] { seen = probe->AwaitFirstFrame(5s, made, drawn); });
+      watcher = std::thread([&] {
+        seen = probe->AwaitFirstFrame(5s, made, drawn);
+        watched = true;
+      });
     } else {
       std::fprintf(stderr, "display_bench: no window figures: %s\n", whyNot.c_str());
       probe.reset();
@@ -252,7 +256,15 @@ void Body() {
   std::int16_t mode = platform::VGAHi;
   const auto called = SteadyClock::now();
   platform::InitGraph(driver, mode, "");
-  if (watcher.joinable()) watcher.join();
+  // NOTE: the program polls meanwhile, as a program does after InitGraph: the window shows
+  // its first frame at a poll.
+  if (watcher.joinable()) {
+    while (!watched) {
+      platform::KeyPressed();
+      std::this_thread::sleep_for(100us);
+    }
+    watcher.join();
+  }
   if (seen) {
     windowMadeToFirstFrameMs = 1000.0 * Seconds(drawn - made);
     initGraphToFirstFrameMs = 1000.0 * Seconds(drawn - called);

@@ -1,43 +1,88 @@
 // The suite in the page against the native build: nbody's steps per second in a page (headless
-// Chromium) and on the native off-screen display, at 10 and 60 bodies; the CPU that a page
-// whose program waits for a key costs, its renderer process measured over 5 s; and the CPU of a
-// hidden page whose program (nbody) would otherwise draw without pause.
+// Chromium, drawing on its canvas), on the native off-screen display and in the native window
+// (on a virtual X server started here, when Xvfb is there), at 10 and 60 bodies, each side the
+// same number of steps of the sun and planets (every body stays on the screen, the scene put
+// back every 4096 steps); and the CPU that a page whose program waits for a key costs, its
+// renderer process measured over 5 s; and the CPU of a hidden page whose program (nbody)
+// would otherwise draw without pause.
 // Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR [waiting]
 // (waiting: the waiting page's figure alone).
 "use strict";
 
-const { execFileSync } = require("child_process");
+const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { serve } = require("../web/tests/static_server");
 const { launch } = require("../web/tests/browser");
 const { addProbes } = require("../web/tests/probes");
 
-const SECONDS = 5;
+// Steps a run, about 5 s of native off-screen steps at each number of bodies.
+const STEPS = { 10: 800000, 60: 30000 };
 // The machine is shared: each figure is the best of a few alternating runs (BENCH_ROUNDS, 3).
 const ROUNDS = Number(process.env.BENCH_ROUNDS || 3);
 const CLOCK_TICKS = 100;  // USER_HZ of /proc/PID/stat
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-function nativeRate(binDir, bodies) {
-  const out = execFileSync(path.join(binDir, "nbody_step_rate"), [String(SECONDS), String(bodies)],
-                           { env: { ...process.env, BGI_DISPLAY: "headless" }, input: "" });
-  return Number(/([\d.]+) steps per second/.exec(out.toString())[1]);
+function stepRate(out, steps) {
+  const text = out.toString();
+  const done = /(\d+) steps in /.exec(text);
+  if (!done || Number(done[1]) !== steps) throw new Error(`a run that did not do ${steps} steps: ${text}`);
+  return Number(/([\d.]+) steps per second/.exec(text)[1]);
+}
+
+// The native step rate, off-screen (display null) or in the window on X display `display`.
+function nativeRate(binDir, bodies, display) {
+  const env = { ...process.env };
+  delete env.BGI_SNAPSHOT;
+  if (display) {
+    delete env.BGI_DISPLAY;
+    env.DISPLAY = display;
+  } else {
+    env.BGI_DISPLAY = "headless";
+  }
+  const steps = STEPS[bodies];
+  const out = execFileSync(path.join(binDir, "nbody_step_rate"), [`${steps}steps`, String(bodies), "sun"],
+                           { env, input: "" });
+  return stepRate(out, steps);
+}
+
+// A virtual X server for the native window, or null when there is none to start.
+async function startXServer() {
+  let server;
+  try {
+    server = spawn("Xvfb", ["-displayfd", "3", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                   { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  } catch {
+    return null;
+  }
+  const number = await new Promise((resolve) => {
+    let text = "";
+    server.on("error", () => resolve(null));
+    server.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(text.trim());
+    });
+    setTimeout(() => resolve(null), 10000);
+  });
+  if (number === null) {
+    server.kill();
+    return null;
+  }
+  return { display: `:${number}`, stop: () => server.kill() };
 }
 
 async function pageRate(browser, benchUrl, bodies) {
   const page = await browser.newPage();
   await addProbes(page);
-  await page.goto(`${benchUrl}index.html?seconds=${SECONDS}&bodies=${bodies}`);
+  await page.goto(`${benchUrl}index.html?run=${STEPS[bodies]}steps&bodies=${bodies}&scene=sun`);
   for (;;) {
     // NOTE: the state without the screen: reading the canvas back, as the tests do, would take
     // a quarter of the page's time from the program being measured.
     const state = await page.evaluate(() => SuiteProbes.state());
-    const rate = /([\d.]+) steps per second/.exec(state.transcript);
-    if (rate) {
+    if (/ steps in /.test(state.transcript)) {
       await page.close();
-      return Number(rate[1]);
+      return stepRate(state.transcript, STEPS[bodies]);
     }
     if (!state.running) throw new Error(`the benchmark page ended without a rate: ${state.status}`);
     await sleep(250);
@@ -143,15 +188,21 @@ async function main() {
   const bench = await serve(path.join(webDir, "bench"));
   const site = await serve(path.join(webDir, "site"));
   const { browser, close } = await launch();
+  const x = only === "waiting" ? null : await startXServer();
+  if (only !== "waiting" && !x) console.log("(no Xvfb: the native window is left out)");
   try {
     for (const bodies of only === "waiting" ? [] : [10, 60]) {
-      let native = 0, inPage = 0;
+      let native = 0, inWindow = 0, inPage = 0;
       for (let round = 0; round < ROUNDS; ++round) {
-        native = Math.max(native, nativeRate(binDir, bodies));
+        native = Math.max(native, nativeRate(binDir, bodies, null));
+        if (x) inWindow = Math.max(inWindow, nativeRate(binDir, bodies, x.display));
         inPage = Math.max(inPage, await pageRate(browser, bench.url, bodies));
       }
-      console.log(`nbody ${bodies} bodies, best of ${ROUNDS}: ${inPage.toFixed(0)} steps/s in the page, ` +
-                  `${native.toFixed(0)} native off-screen (${((100 * inPage) / native).toFixed(0)}%)`);
+      const share = (rate) => `${((100 * inPage) / rate).toFixed(0)}%`;
+      console.log(`nbody ${bodies} bodies, ${STEPS[bodies]} steps a run, best of ${ROUNDS}: ` +
+                  `${inPage.toFixed(0)} steps/s in the page, ${native.toFixed(0)} native off-screen ` +
+                  `(page ${share(native)})` +
+                  (x ? `, ${inWindow.toFixed(0)} native window (page ${share(inWindow)})` : ""));
     }
     const waiting = await waitingCpu(site.url);
     console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +
@@ -160,6 +211,7 @@ async function main() {
     console.log(`hidden page (nbody drawing, behind another tab): renderer CPU over 5 s ` +
                 `${(await hiddenCpu(site.url)).toFixed(2)}% of a core`);
   } finally {
+    if (x) x.stop();
     await close();
     await bench.close();
     await site.close();

@@ -2,6 +2,7 @@
 #include "bench/window_probe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -74,9 +75,7 @@ bool WindowProbe::NextEvent(Clock::time_point deadline, int type, unsigned long&
   }
 }
 
-bool WindowProbe::AwaitFirstFrame(std::chrono::milliseconds limit, Clock::time_point& made,
-                                  Clock::time_point& drawn) {
-  const auto deadline = Clock::now() + limit;
+bool WindowProbe::AwaitMade(Clock::time_point deadline, Clock::time_point& made) {
   unsigned long window = 0;
   if (!NextEvent(deadline, CreateNotify, window)) return false;
   made = Clock::now();
@@ -84,9 +83,56 @@ bool WindowProbe::AwaitFirstFrame(std::chrono::milliseconds limit, Clock::time_p
   x_->Changes = XDamageCreate(x_->Connection, window, XDamageReportNonEmpty);
   XSelectInput(x_->Connection, DefaultRootWindow(x_->Connection), NoEventMask);
   XFlush(x_->Connection);
+  return true;
+}
+
+bool WindowProbe::AwaitFirstFrame(std::chrono::milliseconds limit, Clock::time_point& made,
+                                  Clock::time_point& drawn) {
+  const auto deadline = Clock::now() + limit;
+  unsigned long window = 0;
+  if (!AwaitMade(deadline, made)) return false;
   if (!NextEvent(deadline, x_->DamageEventBase + XDamageNotify, window)) return false;
   drawn = Clock::now();
   return true;
+}
+
+// Whether any pixel of the watched window is lit; reading a window not yet mapped fails and
+// counts as black.
+bool WindowProbe::ShowsAnythingButBlack() {
+  Display* connection = x_->Connection;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(connection, x_->Watched, &attributes) ||
+      attributes.map_state != IsViewable)
+    return false;
+  const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image = XGetImage(connection, x_->Watched, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  XSync(connection, False);
+  XSetErrorHandler(ignore);
+  if (image == nullptr) return false;
+  bool lit = false;
+  for (int y = 0; y < image->height && !lit; ++y)
+    for (int x = 0; x < image->width && !lit; ++x)
+      lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+  XDestroyImage(image);
+  return lit;
+}
+
+bool WindowProbe::AwaitFirstContent(std::chrono::milliseconds limit, Clock::time_point& made,
+                                    Clock::time_point& shown, int& blackFrames) {
+  const auto deadline = Clock::now() + limit;
+  blackFrames = 0;
+  if (!AwaitMade(deadline, made)) return false;
+  unsigned long window = 0;
+  for (;;) {
+    if (!NextEvent(deadline, x_->DamageEventBase + XDamageNotify, window)) return false;
+    shown = Clock::now();
+    // NOTE: the damage is taken away before the pixels are read, so that a frame presented
+    // while they are read is reported again.
+    XDamageSubtract(x_->Connection, x_->Changes, None, None);
+    if (ShowsAnythingButBlack()) return true;
+    ++blackFrames;
+  }
 }
 
 void WindowProbe::ForgetDrawing() {

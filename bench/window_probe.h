@@ -24,6 +24,11 @@ class WindowProbe {
   // Waits for that window to be made and then first drawn into; the times each was seen.
   bool AwaitFirstFrame(std::chrono::milliseconds limit, Clock::time_point& made,
                        Clock::time_point& drawn);
+  // Waits for that window to be made and then to show anything but black (the program's first
+  // screen, not the black frame a window may show first); the times each was seen, and the
+  // number of frames the window showed black before.
+  bool AwaitFirstContent(std::chrono::milliseconds limit, Clock::time_point& made,
+                         Clock::time_point& shown, int& blackFrames);
   // Forgets the changes seen so far, gives the window the keyboard focus, then sends a key
   // press and release; returns when they were sent.
   Clock::time_point SendKey(const char* keysymName);
@@ -32,6 +37,8 @@ class WindowProbe {
 
  private:
   void ForgetDrawing();
+  bool AwaitMade(Clock::time_point deadline, Clock::time_point& made);
+  bool ShowsAnythingButBlack();
   bool NextEvent(Clock::time_point deadline, int type, unsigned long& window);
 
   struct XState;

@@ -1,10 +1,18 @@
-// nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time, on the display
-// the environment chooses (the window, or off-screen with BGI_DISPLAY=headless), and prints the
-// steps per second. Used to compare the cost of the window with the off-screen display.
+// nbody_step_rate: runs nbody's step loop on a table of bodies for a fixed time or a fixed number
+// of steps, on the display the environment chooses (the window, or off-screen with
+// BGI_DISPLAY=headless), and prints the steps per second, then the steps, the time, the CPU
+// time of all the process's threads and its peak memory. Used to compare the cost of the
+// window with the off-screen display, and the page with the native build, on the same work.
 // Scenes: "rings" (two rings of equal bodies, which fly apart and leave the screen) and "sun"
 // (a heavy sun and light planets in circular orbits, put back every 4096 steps, so that every
 // body stays on the screen and the window always has something to show).
-// Usage: nbody_step_rate [SECONDS [BODIES [rings|sun]]]
+// With "polls" after the scene, the CPU the program's thread spends in its key polls (where the
+// display presents and takes its events) is timed too: the display's own cost, apart from the
+// steps' (timing them costs a few hundred nanoseconds a step).
+// Usage: nbody_step_rate [SECONDS|STEPSsteps [BODIES [rings|sun [polls]]]] (e.g. "200000steps")
+#include <sys/resource.h>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +29,14 @@
 namespace {
 
 double Seconds = 5;
+long StepTotal = 0;  // when not 0, the run is this many steps rather than Seconds
+bool TimePolls = false;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 int BodyTotal = 60;
 bool SunScene = false;
 constexpr long StepsPerScene = 4096;
@@ -82,30 +98,58 @@ void Run() {
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::duration<double>(Seconds);
   long steps = 0;
+  double pollCpu = 0;
   auto now = start;
   do {
     nbody::GravityStep();
     nbody::MoveBodies();
     nbody::PlotBodies();
-    platform::KeyPressed();
+    if (TimePolls) {
+      const double before = ThreadCpuSeconds();
+      platform::KeyPressed();
+      pollCpu += ThreadCpuSeconds() - before;
+    } else {
+      platform::KeyPressed();
+    }
     ++steps;
     if (steps % 64 == 0) now = std::chrono::steady_clock::now();
     if (SunScene && steps % StepsPerScene == 0) PlaceScene();
-  } while (now < end);
+  } while (StepTotal > 0 ? steps < StepTotal : now < end);
+  now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - start).count();
+  const double threadCpu = ThreadCpuSeconds();
   platform::CloseGraph();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   std::printf("%d bodies: %.0f steps per second\n", BodyTotal, steps / elapsed);
+  std::printf("%ld steps in %.3f s, CPU %.3f s (all threads, from the start), peak %ld kB\n",
+              steps, elapsed, cpu, static_cast<long>(usage.ru_maxrss));
+  if (TimePolls)
+    std::printf("polls %.4f s of the program thread's CPU, other threads %.4f s\n", pollCpu,
+                cpu - threadCpu);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) Seconds = std::atof(argv[1]);
+  bool stepsBad = false;
+  if (argc > 1) {
+    const std::string first = argv[1];
+    if (first.size() > 5 && first.compare(first.size() - 5, 5, "steps") == 0) {
+      StepTotal = std::atol(first.c_str());
+      stepsBad = StepTotal <= 0;
+    } else {
+      Seconds = std::atof(argv[1]);
+    }
+  }
   if (argc > 2) BodyTotal = std::atoi(argv[2]);
   if (argc > 3) SunScene = std::string(argv[3]) == "sun";
-  if (Seconds <= 0 || BodyTotal < 1 || BodyTotal > nbody::MaxBodies ||
-      (argc > 3 && !SunScene && std::string(argv[3]) != "rings")) {
-    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS [BODIES 1-60 [rings|sun]]]\n");
+  if (argc > 4) TimePolls = std::string(argv[4]) == "polls";
+  if (Seconds <= 0 || stepsBad || BodyTotal < 1 || BodyTotal > nbody::MaxBodies ||
+      (argc > 3 && !SunScene && std::string(argv[3]) != "rings") || (argc > 4 && !TimePolls)) {
+    std::fprintf(stderr, "usage: nbody_step_rate [SECONDS|STEPSsteps [BODIES 1-60 [rings|sun [polls]]]]\n");
     return 2;
   }
   return platform::RunProgram("nbody_step_rate", Run);

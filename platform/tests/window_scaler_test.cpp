@@ -104,24 +104,65 @@ TEST(WindowScaler, ARowChangeRedrawsTheRowsShowingIt) {
   }
 }
 
-// Drawing only the rows a change touches gives the same picture as drawing everything anew.
-TEST(WindowScaler, PartialRedrawMatchesAWholeOne) {
-  constexpr int kWidth = 640, kHeight = 350, kShownWidth = 700, kShownHeight = 525;
-  std::vector<std::uint8_t> frame(kWidth * kHeight);
-  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
+TEST(WindowScaler, AColumnChangeRedrawsTheColumnsShowingIt) {
   ScreenScaler scaler;
-  scaler.Configure(kWidth, kHeight, kShownWidth, kShownHeight, kGreys);
-  std::vector<std::uint32_t> partial(kShownWidth * kShownHeight);
-  const int pitch = kShownWidth * 4;
-  scaler.DrawRows(frame.data(), 0, kShownHeight - 1, reinterpret_cast<std::uint8_t*>(partial.data()), pitch);
-  for (int x = 100; x < 200; ++x) frame[120 * kWidth + x] = 15;  // one row changes
-  int first = 0;
-  int last = 0;
-  scaler.ShownRowsOf(120, 120, first, last);
-  scaler.DrawRows(frame.data(), first, last, reinterpret_cast<std::uint8_t*>(partial.data()), pitch);
-  std::vector<std::uint32_t> whole(partial.size());
-  scaler.DrawRows(frame.data(), 0, kShownHeight - 1, reinterpret_cast<std::uint8_t*>(whole.data()), pitch);
-  EXPECT_EQ(partial, whole);
+  scaler.Configure(640, 350, 960, 720, kGreys);
+  struct Case {
+    int First, Last;
+    int ShownFirst, ShownLast;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1},        // 1.5 window columns a screen column: column 1 straddles 0 and 1
+      {1, 1, 1, 2},
+      {2, 3, 3, 5},
+      {639, 639, 958, 959},
+      {-5, 900, 0, 959},   // clamped to the screen
+  };
+  for (const Case& c : cases) {
+    int first = 0;
+    int last = 0;
+    scaler.ShownColumnsOf(c.First, c.Last, first, last);
+    EXPECT_EQ(first, c.ShownFirst) << c.First << ".." << c.Last;
+    EXPECT_EQ(last, c.ShownLast) << c.First << ".." << c.Last;
+  }
+}
+
+// Drawing only the rows, or the rectangle, a change touches gives the same picture as drawing
+// everything anew, at a whole multiple and at sizes that blend.
+TEST(WindowScaler, PartialRedrawMatchesAWholeOne) {
+  constexpr int kWidth = 640, kHeight = 350;
+  struct Size {
+    int Width, Height;
+  };
+  for (const Size shown : {Size{700, 525}, Size{960, 720}, Size{1920, 1440}, Size{1280, 700}}) {
+    std::vector<std::uint8_t> frame(kWidth * kHeight);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
+    ScreenScaler scaler;
+    scaler.Configure(kWidth, kHeight, shown.Width, shown.Height, kGreys);
+    const int pitch = shown.Width * 4;
+    std::vector<std::uint32_t> byRows(static_cast<std::size_t>(shown.Width) * shown.Height);
+    scaler.DrawRows(frame.data(), 0, shown.Height - 1, reinterpret_cast<std::uint8_t*>(byRows.data()), pitch);
+    std::vector<std::uint32_t> byRect = byRows;
+    // One row changes along a stretch, and a small block below it.
+    for (int x = 100; x < 200; ++x) frame[120 * kWidth + x] = 15;
+    for (int y = 200; y < 204; ++y)
+      for (int x = 311; x < 317; ++x) frame[y * kWidth + x] = 9;
+    int first = 0, last = 0, left = 0, right = 0;
+    scaler.ShownRowsOf(120, 120, first, last);
+    scaler.DrawRows(frame.data(), first, last, reinterpret_cast<std::uint8_t*>(byRows.data()), pitch);
+    scaler.ShownRowsOf(200, 203, first, last);
+    scaler.DrawRows(frame.data(), first, last, reinterpret_cast<std::uint8_t*>(byRows.data()), pitch);
+    scaler.ShownRowsOf(120, 120, first, last);
+    scaler.ShownColumnsOf(100, 199, left, right);
+    scaler.DrawRect(frame.data(), first, last, left, right, reinterpret_cast<std::uint8_t*>(byRect.data()), pitch);
+    scaler.ShownRowsOf(200, 203, first, last);
+    scaler.ShownColumnsOf(311, 316, left, right);
+    scaler.DrawRect(frame.data(), first, last, left, right, reinterpret_cast<std::uint8_t*>(byRect.data()), pitch);
+    std::vector<std::uint32_t> whole(byRows.size());
+    scaler.DrawRows(frame.data(), 0, shown.Height - 1, reinterpret_cast<std::uint8_t*>(whole.data()), pitch);
+    EXPECT_EQ(byRows, whole) << shown.Width << " x " << shown.Height;
+    EXPECT_EQ(byRect, whole) << shown.Width << " x " << shown.Height;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 stops=0
 for program in terrain nbody scenario; do
   [ -x "$bin_dir/$program" ] || fail "$bin_dir/$program is not built"
-  for limit_mb in $(seq 16 2 80); do
+  for limit_mb in $(seq 2 2 80); do
     exit_code=0
     (ulimit -c 0; ulimit -v $((limit_mb * 1024))
      printf 'x\r\r' | BGI_DISPLAY=headless timeout 20 "$bin_dir/$program" \

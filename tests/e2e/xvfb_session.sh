@@ -58,7 +58,8 @@ BeginWindowTest() {
   RequireTools xdotool import convert
 }
 
-# Starts Xvfb on a display it picks itself (safe when tests run side by side); sets DISPLAY.
+# Starts Xvfb on a display it picks itself (safe when tests run side by side), its screen
+# $XVFB_SCREEN (1280x1024x24 unless set); sets DISPLAY.
 StartXvfb() {
   RequireTools Xvfb
   local attempt
@@ -80,7 +81,7 @@ TryStartXvfb() {
   : >"$scratch/display"
   # NOTE: -noreset: a server that resets when its last client leaves drops every connection
   # then, the program's among them, while a short-lived xdotool comes and goes beside it.
-  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$scratch/display" \
     2>"$scratch/xvfb.err" &
   xvfb_pid=$!
   local tries=0

@@ -19,6 +19,7 @@
 #include "platform/core/display.h"
 #include "platform/core/learner_folder.h"
 #include "platform/display/sleeper.h"
+#include "platform/display/window/sdl_library.h"
 #include "platform/display/window/window_input.h"
 #include "platform/display/window/window_picture.h"
 #include "platform/display/window/window_view.h"
@@ -32,6 +33,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// A window made hidden is shown when the program first rests (its first screen is whole), or
+// at a poll this long after it was made, with whatever the program has drawn by then.
+constexpr auto kRevealWithin = std::chrono::milliseconds(8);
 // Polls closer together than this take the window's events only once.
 constexpr auto kEventsEvery = std::chrono::milliseconds(1);
 // The text screen's cursor is shown and hidden in turn, 8 frames each at the VGA's 70 Hz.
@@ -134,6 +138,11 @@ class WindowBackend final : public Display {
   // Takes the events waiting, and presents a frame when one is due (`now` a frame or later
   // since the last, or at once when `now` is whole and the program is about to rest).
   void Serve(SteadyClock::time_point now, bool presentAtOnce);
+  // Shows the window made hidden when it is time (`whole`: the program rests, its screen whole)
+  // and presents it at once; true when it did.
+  bool RevealWhenDue(SteadyClock::time_point now, bool whole);
+  // Works out the mouse's place anew, for a window just shown under a mouse at rest.
+  void MouseAtRest();
   // Presents the screen when it or the cursor's blink changed; true when it did.
   bool Present(SteadyClock::time_point now);
   // Sleeps in SDL's wait until an event, or at most `timeoutMilliseconds` (-1: no limit).
@@ -196,13 +205,8 @@ bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& 
   if (opening) {
     SDL_StartTextInput();
     input_ = WindowInput{};
-    // NOTE: a window opened under the mouse hears of it only when it moves.
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    if (SDL_GetMouseFocus() == view_.Window) MouseAt(input_, view_, x, y);
   }
-  // The cell under a mouse at rest, by the rule of the screen now shown.
-  ReportMouse(input_, view_);
+  MouseAtRest();
   if (pointerHidden_) SDL_ShowCursor(SDL_DISABLE);
   const auto now = SteadyClock::now();
   nextFrame_ = now + view_.FrameInterval;
@@ -212,6 +216,30 @@ bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& 
 }
 
 void WindowBackend::Close() { CloseView(view_); }
+
+void WindowBackend::MouseAtRest() {
+  // NOTE: a window opened under the mouse hears of it only when it moves.
+  if (view_.Visible) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (SDL_GetMouseFocus() == view_.Window) MouseAt(input_, view_, x, y);
+  }
+  // The cell under a mouse at rest, by the rule of the screen now shown.
+  ReportMouse(input_, view_);
+}
+
+bool WindowBackend::RevealWhenDue(SteadyClock::time_point now, bool whole) {
+  if (view_.Visible || view_.Window == nullptr) return false;
+  if (!whole && now - view_.MadeAt < kRevealWithin) return false;
+  RevealView(view_);
+  // NOTE: the first frame before the events that showing the window brought: they can wait a
+  // moment, the learner's first look at the screen should not.
+  Present(SteadyClock::now());
+  SDL_Event event;
+  while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
+  MouseAtRest();
+  return true;
+}
 
 bool WindowBackend::KeepShowingAtEnd(const std::string& title, int exitCode) {
   if (!HasWindow()) return false;
@@ -267,6 +295,7 @@ void WindowBackend::Pause(unsigned milliseconds) {
     return;
   }
   // NOTE: the screen is whole while the program pauses; a frame already due shows it now.
+  RevealWhenDue(SteadyClock::now(), true);
   Serve(SteadyClock::now(), false);
   for (;;) {
     const auto now = SteadyClock::now();
@@ -311,6 +340,7 @@ void WindowBackend::Wake() {
 
 bool WindowBackend::StartSdl(std::string& whyNot) {
   if (sdlStarted_) return true;
+  if (!LoadSdl(whyNot)) return false;
   // The program's own signal handling restores the terminal and ends with the signal's code;
   // SDL's would turn Ctrl+C into a window-close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -341,6 +371,10 @@ void WindowBackend::Serve(SteadyClock::time_point now, bool presentAtOnce) {
     note_.clear();
     ShowTitle();
   }
+  if (!view_.Visible) {
+    RevealWhenDue(now, presentAtOnce);
+    return;
+  }
   if (presentAtOnce || now >= nextFrame_) Present(now);
 }
 
@@ -354,7 +388,8 @@ bool WindowBackend::Present(SteadyClock::time_point now) {
   const bool taken = TakeChangedRows(view_, changedRows_);
   const std::uint32_t cursor = BlinkingCursor(now);
   PlaceCursor(view_, cursor, cursorRows_);
-  const bool presented = taken || view_.NeedsPresent || cursor != cursorBefore;
+  const bool presented =
+      taken || view_.NeedsPresent || view_.SendWhole || cursor != cursorBefore;
   if (presented) {
     changedRows_.insert(changedRows_.end(), cursorRows_.begin(), cursorRows_.end());
     PresentView(view_, changedRows_);
@@ -365,7 +400,8 @@ bool WindowBackend::Present(SteadyClock::time_point now) {
 
 int WindowBackend::MillisecondsToNextFrame(SteadyClock::time_point now) const {
   if (!HasWindow()) return -1;
-  const bool drawn = view_.Shown->DrawingCounter != view_.Presented.Counter || view_.NeedsPresent;
+  const bool drawn = view_.Shown->DrawingCounter != view_.Presented.Counter ||
+                     view_.NeedsPresent || view_.SendWhole;
   const int frame = drawn ? MillisecondsUntil(nextFrame_, now) : MillisecondsToBlink(now);
   // NOTE: a wait ends when the title's note is due to go.
   if (note_.empty()) return frame;
@@ -422,6 +458,10 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_EXPOSED:
+        // NOTE: the window's pixels still hold the picture; only the server lost it.
+        view_.SendWhole = true;
+        nextFrame_ = SteadyClock::now();
+        break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESTORED:
         view_.NeedsPresent = true;

@@ -43,6 +43,33 @@ std::uint32_t BlendPixels(std::uint32_t first, std::uint32_t second, std::uint32
   return evenBytes | (oddBytes << 8);
 }
 
+void ScreenScaler::ShownOf::Build(const std::vector<AxisTap>& taps, int screenLength) {
+  First.assign(static_cast<std::size_t>(std::max(screenLength, 0)), -1);
+  Last.assign(static_cast<std::size_t>(std::max(screenLength, 0)), -1);
+  for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+    for (int pixel : {taps[i].First, taps[i].Second}) {
+      if (First[pixel] < 0) First[pixel] = i;
+      Last[pixel] = i;
+    }
+  }
+}
+
+void ScreenScaler::ShownOf::Of(int firstScreen, int lastScreen, int& firstShown,
+                               int& lastShown) const {
+  firstShown = 0;
+  lastShown = -1;
+  const int length = static_cast<int>(First.size());
+  if (length == 0) return;
+  firstScreen = std::clamp(firstScreen, 0, length - 1);
+  lastScreen = std::clamp(lastScreen, 0, length - 1);
+  // NOTE: a window smaller than the screen may show no pixel of a screen pixel.
+  while (firstScreen <= lastScreen && First[firstScreen] < 0) ++firstScreen;
+  while (lastScreen >= firstScreen && Last[lastScreen] < 0) --lastScreen;
+  if (firstScreen > lastScreen) return;
+  firstShown = First[firstScreen];
+  lastShown = Last[lastScreen];
+}
+
 bool ScreenScaler::Configure(int screenWidth, int screenHeight, int shownWidth, int shownHeight,
                              const std::uint32_t (&colours)[16]) {
   if (screenWidth == screenWidth_ && screenHeight == screenHeight_ &&
@@ -55,14 +82,8 @@ bool ScreenScaler::Configure(int screenWidth, int screenHeight, int shownWidth, 
   std::copy(std::begin(colours), std::end(colours), colours_);
   columns_ = AxisTaps(screenWidth, shownWidth);
   rows_ = AxisTaps(screenHeight, shownHeight);
-  firstShownOf_.assign(static_cast<std::size_t>(std::max(screenHeight, 0)), -1);
-  lastShownOf_.assign(static_cast<std::size_t>(std::max(screenHeight, 0)), -1);
-  for (int y = 0; y < static_cast<int>(rows_.size()); ++y) {
-    for (int row : {rows_[y].First, rows_[y].Second}) {
-      if (firstShownOf_[row] < 0) firstShownOf_[row] = y;
-      lastShownOf_[row] = y;
-    }
-  }
+  shownRows_.Build(rows_, screenHeight);
+  shownColumns_.Build(columns_, screenWidth);
   for (auto& row : scaled_) row.assign(columns_.size(), 0);
   scaledRow_[0] = scaledRow_[1] = -1;
   return true;
@@ -70,25 +91,21 @@ bool ScreenScaler::Configure(int screenWidth, int screenHeight, int shownWidth, 
 
 void ScreenScaler::ShownRowsOf(int firstScreenRow, int lastScreenRow, int& firstShown,
                                int& lastShown) const {
-  firstShown = 0;
-  lastShown = -1;
-  if (rows_.empty() || screenHeight_ <= 0) return;
-  firstScreenRow = std::clamp(firstScreenRow, 0, screenHeight_ - 1);
-  lastScreenRow = std::clamp(lastScreenRow, 0, screenHeight_ - 1);
-  // NOTE: a window smaller than the screen may show no row of a screen row.
-  while (firstScreenRow <= lastScreenRow && firstShownOf_[firstScreenRow] < 0) ++firstScreenRow;
-  while (lastScreenRow >= firstScreenRow && lastShownOf_[lastScreenRow] < 0) --lastScreenRow;
-  if (firstScreenRow > lastScreenRow) return;
-  firstShown = firstShownOf_[firstScreenRow];
-  lastShown = lastShownOf_[lastScreenRow];
+  shownRows_.Of(firstScreenRow, lastScreenRow, firstShown, lastShown);
 }
 
-const std::uint32_t* ScreenScaler::ScaledRow(const std::uint8_t* frame, int screenRow, int slot) {
+void ScreenScaler::ShownColumnsOf(int firstScreenColumn, int lastScreenColumn, int& firstShown,
+                                  int& lastShown) const {
+  shownColumns_.Of(firstScreenColumn, lastScreenColumn, firstShown, lastShown);
+}
+
+const std::uint32_t* ScreenScaler::ScaledRow(const std::uint8_t* frame, int screenRow, int slot,
+                                             int firstColumn, int lastColumn) {
   std::vector<std::uint32_t>& scaled = scaled_[slot];
   if (scaledRow_[slot] == screenRow) return scaled.data();
   scaledRow_[slot] = screenRow;
   const std::uint8_t* pixels = frame + static_cast<std::size_t>(screenRow) * screenWidth_;
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
+  for (int x = firstColumn; x <= lastColumn; ++x) {
     const AxisTap& tap = columns_[x];
     const std::uint32_t first = colours_[pixels[tap.First] & 15];
     scaled[x] = tap.FirstWeight == 256
@@ -100,23 +117,34 @@ const std::uint32_t* ScreenScaler::ScaledRow(const std::uint8_t* frame, int scre
 
 void ScreenScaler::DrawRows(const std::uint8_t* frame, int firstShown, int lastShown,
                             std::uint8_t* target, int pitch) {
-  // NOTE: the cached rows belong to the frame of the last call.
+  DrawRect(frame, firstShown, lastShown, 0, static_cast<int>(columns_.size()) - 1, target, pitch);
+}
+
+void ScreenScaler::DrawRect(const std::uint8_t* frame, int firstRow, int lastRow,
+                            int firstColumn, int lastColumn, std::uint8_t* target, int pitch) {
+  // NOTE: the cached rows belong to the frame and the columns of the last call.
   scaledRow_[0] = scaledRow_[1] = -1;
-  firstShown = std::max(firstShown, 0);
-  lastShown = std::min(lastShown, static_cast<int>(rows_.size()) - 1);
-  const std::size_t width = columns_.size();
-  for (int y = firstShown; y <= lastShown; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * pitch);
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, static_cast<int>(rows_.size()) - 1);
+  firstColumn = std::max(firstColumn, 0);
+  lastColumn = std::min(lastColumn, static_cast<int>(columns_.size()) - 1);
+  if (firstColumn > lastColumn) return;
+  const std::size_t width = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+  for (int y = firstRow; y <= lastRow; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * pitch) +
+                firstColumn;
     const AxisTap& tap = rows_[y];
     // Shown rows go down the screen, so row First sits in the slot of its parity and Second,
     // the next screen row, in the other, where it is found again as the next First.
     const int firstSlot = tap.First & 1;
-    const std::uint32_t* first = ScaledRow(frame, tap.First, firstSlot);
+    const std::uint32_t* first =
+        ScaledRow(frame, tap.First, firstSlot, firstColumn, lastColumn) + firstColumn;
     if (tap.FirstWeight == 256) {
       std::memcpy(out, first, width * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* second = ScaledRow(frame, tap.Second, 1 - firstSlot);
+    const std::uint32_t* second =
+        ScaledRow(frame, tap.Second, 1 - firstSlot, firstColumn, lastColumn) + firstColumn;
     for (std::size_t x = 0; x < width; ++x) out[x] = BlendPixels(first[x], second[x], tap.FirstWeight);
   }
 }

@@ -30,25 +30,41 @@ class ScreenScaler {
   // anything changed (everything must be drawn anew).
   bool Configure(int screenWidth, int screenHeight, int shownWidth, int shownHeight,
                  const std::uint32_t (&colours)[16]);
-  // The first and last shown rows that show any of screen rows first to last.
+  // The first and last shown rows that show any of screen rows first to last (last < first
+  // when none does).
   void ShownRowsOf(int firstScreenRow, int lastScreenRow, int& firstShown, int& lastShown) const;
+  // The same across: the shown columns that show any of screen columns first to last.
+  void ShownColumnsOf(int firstScreenColumn, int lastScreenColumn, int& firstShown,
+                      int& lastShown) const;
   // Draws shown rows first to last of the frame (one byte a pixel, colour 0 to 15) into
   // `target`, the shown picture's top-left pixel, `pitch` bytes a row.
   void DrawRows(const std::uint8_t* frame, int firstShown, int lastShown, std::uint8_t* target,
                 int pitch);
+  // Draws the shown rectangle of rows firstRow to lastRow and columns firstColumn to
+  // lastColumn alone, the same pixels as DrawRows draws there.
+  void DrawRect(const std::uint8_t* frame, int firstRow, int lastRow, int firstColumn,
+                int lastColumn, std::uint8_t* target, int pitch);
 
  private:
-  // The screen row scaled across, cached for the row last asked for in each slot.
-  const std::uint32_t* ScaledRow(const std::uint8_t* frame, int screenRow, int slot);
+  // Per screen pixel of an axis, the first and last shown pixel showing it (-1: none).
+  struct ShownOf {
+    std::vector<int> First;
+    std::vector<int> Last;
+    void Build(const std::vector<AxisTap>& taps, int screenLength);
+    void Of(int firstScreen, int lastScreen, int& firstShown, int& lastShown) const;
+  };
+  // Shown columns first to last of the screen row, cached for the row last asked for in each
+  // slot.
+  const std::uint32_t* ScaledRow(const std::uint8_t* frame, int screenRow, int slot,
+                                 int firstColumn, int lastColumn);
 
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   std::uint32_t colours_[16] = {};
   std::vector<AxisTap> columns_;
   std::vector<AxisTap> rows_;
-  // Per screen row, the first and last shown row showing it.
-  std::vector<int> firstShownOf_;
-  std::vector<int> lastShownOf_;
+  ShownOf shownRows_;
+  ShownOf shownColumns_;
   std::vector<std::uint32_t> scaled_[2];
   int scaledRow_[2] = {-1, -1};
 };

@@ -47,20 +47,16 @@ SDL_Surface* CanvasFor(WindowView& view, SDL_Surface* window) {
   return view.Staging;
 }
 
-// The screen rows listed, as shown rows of the window: runs that touch are merged.
-std::vector<SDL_Rect> ShownRowRects(const ScreenScaler& scaler, const Rect& shown,
-                                    const std::vector<RowSpan>& changed) {
+// The screen rectangles listed, as rectangles of the window.
+std::vector<SDL_Rect> ShownRects(const ScreenScaler& scaler, const Rect& shown,
+                                 const std::vector<RowSpan>& changed) {
   std::vector<SDL_Rect> rects;
   for (const RowSpan& span : changed) {
-    int first = 0;
-    int last = -1;
+    int first = 0, last = -1, left = 0, right = -1;
     scaler.ShownRowsOf(span.First, span.Last, first, last);
-    if (last < first) continue;
-    if (!rects.empty() && rects.back().y + rects.back().h >= shown.Y + first) {
-      rects.back().h = std::max(rects.back().h, shown.Y + last + 1 - rects.back().y);
-      continue;
-    }
-    rects.push_back({shown.X, shown.Y + first, shown.Width, last - first + 1});
+    scaler.ShownColumnsOf(span.Left, span.Right, left, right);
+    if (last < first || right < left) continue;
+    rects.push_back({shown.X + left, shown.Y + first, right - left + 1, last - first + 1});
   }
   return rects;
 }
@@ -86,12 +82,15 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
     // exactly over the first.
     view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    size.Width, size.Height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       SDL_WINDOW_HIDDEN);
     if (view.Window == nullptr) {
       whyNot = SDL_GetError();
       view = WindowView{};
       return false;
     }
+    view.MadeAt = std::chrono::steady_clock::now();
+    view.Visible = false;
     SDL_SetWindowMinimumSize(view.Window, kMinimumWidth, kMinimumHeight);
     view.FrameInterval = RefreshInterval(view.Window);
     if (SDL_GetWindowSurface(view.Window) == nullptr) {
@@ -100,9 +99,17 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
       return false;
     }
   }
-  // The first frame at once.
+  // The new screen at once: on show, or drawn into a hidden window's pixels for its first
+  // exposure (so that the memory it is drawn in is ready by then).
   PresentView(view, {});
   return true;
+}
+
+void RevealView(WindowView& view) {
+  if (view.Window == nullptr || view.Visible) return;
+  SDL_ShowWindow(view.Window);
+  view.Visible = true;
+  view.SendWhole = true;
 }
 
 void CloseView(WindowView& view) {
@@ -122,19 +129,51 @@ bool TakeChangedRows(WindowView& view, std::vector<RowSpan>& changed) {
     frame.Width = screen.Width;
     frame.Height = screen.Height;
     frame.Pixels = screen.Pixels;
-    if (frame.Height > 0) changed.push_back({0, frame.Height - 1});
+    if (frame.Height > 0) changed.push_back({0, frame.Height - 1, 0, frame.Width - 1});
     return true;
   }
-  const auto width = static_cast<std::size_t>(frame.Width);
+  // Each row is compared in pieces of kPiece pixels; a run of changed pieces in a row goes on a
+  // rectangle of the same columns that ended on the row above, or starts one.
+  // NOTE: a few bodies or a cursor change a few pixels of a frame; sending whole rows for them
+  // would scale and send a hundred times more pixels than changed.
+  constexpr int kPiece = 32;
+  const int width = frame.Width;
+  std::size_t open = 0;  // the rectangles from here on ended on the row above or on this one
   for (int row = 0; row < frame.Height; ++row) {
-    std::uint8_t* to = frame.Pixels.data() + row * width;
-    const std::uint8_t* from = screen.Pixels.data() + row * width;
+    std::uint8_t* to = frame.Pixels.data() + static_cast<std::size_t>(row) * width;
+    const std::uint8_t* from = screen.Pixels.data() + static_cast<std::size_t>(row) * width;
     if (std::memcmp(to, from, width) == 0) continue;
-    std::memcpy(to, from, width);
-    if (!changed.empty() && changed.back().Last == row - 1)
-      changed.back().Last = row;
-    else
-      changed.push_back({row, row});
+    const std::size_t openBefore = changed.size();
+    for (int left = 0; left < width;) {
+      const int length = std::min(kPiece, width - left);
+      if (std::memcmp(to + left, from + left, length) == 0) {
+        left += length;
+        continue;
+      }
+      int right = left + length;  // one past the run's end
+      while (right < width) {
+        const int next = std::min(kPiece, width - right);
+        if (std::memcmp(to + right, from + right, next) == 0) break;
+        right += next;
+      }
+      std::memcpy(to + left, from + left, right - left);
+      bool extended = false;
+      for (std::size_t i = open; i < openBefore; ++i) {
+        RowSpan& span = changed[i];
+        if (span.Last == row - 1 && span.Left == left && span.Right == right - 1) {
+          span.Last = row;
+          extended = true;
+          break;
+        }
+      }
+      if (!extended) changed.push_back({row, row, left, right - 1});
+      left = right;
+    }
+    // Rectangles that did not go on to this row are closed: moved before the open ones.
+    std::size_t kept = open;
+    for (std::size_t i = open; i < changed.size(); ++i)
+      if (changed[i].Last != row) std::swap(changed[kept++], changed[i]);
+    open = kept;
   }
   return true;
 }
@@ -162,8 +201,9 @@ void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
     SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
     rects.push_back({0, 0, window->w, window->h});
   } else {
-    rects = ShownRowRects(view.Scaler, shown, changed);
+    rects = ShownRects(view.Scaler, shown, changed);
   }
+  const bool sendWhole = whole || view.SendWhole || !view.Visible;
   if (!rects.empty() && shown.Width > 0 && shown.Height > 0) {
     if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
     auto* origin = static_cast<std::uint8_t*>(canvas->pixels) +
@@ -171,15 +211,26 @@ void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
     for (const SDL_Rect& rect : rects) {
       const int first = std::max(rect.y - shown.Y, 0);
       const int last = std::min(rect.y + rect.h - shown.Y, shown.Height) - 1;
-      view.Scaler.DrawRows(view.Presented.Pixels.data(), first, last, origin, canvas->pitch);
+      const int left = std::max(rect.x - shown.X, 0);
+      const int right = std::min(rect.x + rect.w - shown.X, shown.Width) - 1;
+      view.Scaler.DrawRect(view.Presented.Pixels.data(), first, last, left, right, origin,
+                           canvas->pitch);
     }
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   }
   if (canvas != window)
     for (SDL_Rect rect : rects) SDL_BlitSurface(canvas, &rect, window, &rect);
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(view.Window, rects.data(),
-                                                   static_cast<int>(rects.size()));
   view.NeedsPresent = false;
+  if (!view.Visible) {
+    // Sent whole when the window is shown.
+    view.SendWhole = true;
+  } else if (sendWhole) {
+    const SDL_Rect all{0, 0, window->w, window->h};
+    SDL_UpdateWindowSurfaceRects(view.Window, &all, 1);
+    view.SendWhole = false;
+  } else if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(view.Window, rects.data(), static_cast<int>(rects.size()));
+  }
   view.Surface = window;
   view.SurfaceWidth = window->w;
   view.SurfaceHeight = window->h;
@@ -211,7 +262,7 @@ void LiftCursor(WindowView& view, std::vector<RowSpan>& changed) {
     std::copy_n(&view.UnderCursor[static_cast<std::size_t>(y) * width], width,
                 &view.Presented.Pixels[static_cast<std::size_t>(top + y) * view.Presented.Width +
                                        left]);
-  changed.push_back({top, top + height - 1});
+  changed.push_back({top, top + height - 1, left, left + width - 1});
 }
 
 void PlaceCursor(WindowView& view, std::uint32_t cursor, std::vector<RowSpan>& changed) {
@@ -225,7 +276,7 @@ void PlaceCursor(WindowView& view, std::uint32_t cursor, std::vector<RowSpan>& c
     std::fill_n(row, width, view.Shown->CursorColor);
   }
   view.CursorDrawn = cursor;
-  changed.push_back({top, top + height - 1});
+  changed.push_back({top, top + height - 1, left, left + width - 1});
 }
 
 Rect ShownRectInWindow(const WindowView& view) {

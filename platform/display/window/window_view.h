@@ -1,7 +1,7 @@
 // The SDL window that shows the screen: made, presented and destroyed on the program's thread.
 // The screen is shown at 4:3 in the largest such rectangle the window holds, black bars
 // around it, drawn in software straight into the window's own pixels (window_scaler.h), and
-// only the rows that changed since the last frame are drawn and sent.
+// only the rectangles that changed since the last frame are drawn and sent.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -17,10 +17,13 @@
 
 namespace platform::display {
 
-// A run of changed screen rows, first to last.
+// A changed rectangle of the screen: rows First to Last, columns Left to Right (the whole width
+// unless narrower).
 struct RowSpan {
   int First = 0;
   int Last = 0;
+  int Left = 0;
+  int Right = 1 << 20;
 };
 
 // A copy of the screen as presented: its pixels, size and the drawing counter it was taken at.
@@ -41,7 +44,13 @@ struct WindowView {
   // the frame's own pixels under it.
   std::uint32_t CursorDrawn = Screen::NoCursor;
   std::vector<std::uint8_t> UnderCursor;
-  bool NeedsPresent = true;  // the whole window is to be drawn: exposed, resized, newly opened
+  bool NeedsPresent = true;  // the whole window is to be drawn anew: resized, newly opened
+  // The whole window is to be sent as it is drawn: exposed, or drawn while hidden.
+  bool SendWhole = false;
+  // NOTE: a window is made hidden and shown once the program's first screen is drawn (or a
+  // moment has passed), so that its first exposure shows that screen rather than black.
+  bool Visible = false;
+  std::chrono::steady_clock::time_point MadeAt;
   std::chrono::steady_clock::duration FrameInterval = std::chrono::milliseconds(16);
   ScreenScaler Scaler;
   SDL_Surface* Surface = nullptr;  // the window's pixels as last drawn into
@@ -56,11 +65,14 @@ struct WindowView {
 bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
               std::string& whyNot);
 void CloseView(WindowView& view);
-// Brings Presented up to date with the shown screen, listing the rows that differed in
-// `changed` (all of them when the size changed); false when nothing did.
+// Shows the window made hidden, waiting until it is on the screen; its whole picture is then to
+// be presented.
+void RevealView(WindowView& view);
+// Brings Presented up to date with the shown screen, listing the rectangles that differed in
+// `changed` (the whole screen when the size changed); false when nothing did.
 bool TakeChangedRows(WindowView& view, std::vector<RowSpan>& changed);
-// Draws and sends the rows of Presented listed in `changed`, or the whole window when it
-// needs it.
+// Draws and sends the rectangles of Presented listed in `changed`, or the whole window when it
+// needs it; a hidden window's pixels are drawn, to be sent when it is shown.
 void PresentView(WindowView& view, const std::vector<RowSpan>& changed);
 // The text cursor out of Presented again, its rows added to `changed`.
 void LiftCursor(WindowView& view, std::vector<RowSpan>& changed);

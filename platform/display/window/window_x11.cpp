@@ -1,8 +1,11 @@
 // Xlib's fatal error handlers, replaced by the program's stop.
+// NOTE: Xlib is found in the process (SDL's X driver has loaded it), not linked: a program that
+// never opens a window loads no X library.
 #include "platform/display/window/window_x11.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +17,7 @@ namespace platform::display {
 namespace {
 
 std::atomic<bool> displayLost{false};
+decltype(&XGetErrorText) getErrorText = nullptr;
 
 // NOTE: Xlib calls its handlers on whichever thread meets the failure, and its own handlers
 // call exit(), which would destroy the graphics state under the program's thread. ExitNow ends
@@ -41,7 +45,7 @@ int OnError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable)
     StopForLostDisplay("the window was destroyed");
   char text[256] = "";
-  XGetErrorText(display, error->error_code, text, sizeof text);
+  if (getErrorText != nullptr) getErrorText(display, error->error_code, text, sizeof text);
   StopForLostDisplay("X error " + std::string(text) + " (request " +
                      std::to_string(error->request_code) + ")");
 }
@@ -49,8 +53,15 @@ int OnError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void StopWhenXConnectionIsLost() {
-  XSetIOErrorHandler(OnConnectionLost);
-  XSetErrorHandler(OnError);
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xlib == nullptr) return;
+  const auto setIOErrorHandler =
+      reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  const auto setErrorHandler =
+      reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+  getErrorText = reinterpret_cast<decltype(&XGetErrorText)>(dlsym(xlib, "XGetErrorText"));
+  if (setIOErrorHandler != nullptr) setIOErrorHandler(OnConnectionLost);
+  if (setErrorHandler != nullptr) setErrorHandler(OnError);
 }
 
 }  // namespace platform::display
