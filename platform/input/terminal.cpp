@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 namespace platform::terminal {
 namespace {
@@ -48,8 +49,11 @@ std::int64_t NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// NOTE: built in place in storage of its own, never destroyed: it outlives every exit path, and
+// asking for it needs no memory of the heap, which the stop of a program out of memory relies on.
 TerminalState& State() {
-  static TerminalState* state = new TerminalState;  // NOTE: outlives every exit path
+  alignas(TerminalState) static unsigned char storage[sizeof(TerminalState)];
+  static TerminalState* state = new (storage) TerminalState;
   return *state;
 }
 

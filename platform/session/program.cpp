@@ -199,6 +199,9 @@ int RunBody(void (*body)(), bool signals) {
 int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
                CommandLine line) {
   core::SetProgramName(programName);
+  // NOTE: first of all, so that a failure while the platform itself starts (no memory for the
+  // display, say) ends with one line too, never with the library's abort.
+  std::set_terminate(EndOnUntakenFailure);
   console::UseLocaleCharacters();
   if (!AnswerCommandLine(line)) return 0;
   UseSpeedSetting();
@@ -212,7 +215,6 @@ int RunProgram(const char* programName, void (*body)(), ConsoleKind console,
   console::UseConsole(console);
   if (fromMenu) session::EnterLearnerFolder();
   AddExitHook(RestoreTerminalForGood);
-  std::set_terminate(EndOnUntakenFailure);
   const int exitCode = RunBody(body, !input::ConsoleCaptured() && display::HasProcessConsole());
   if (fromMenu) console::TellCreatedFiles(exitCode == 0);
   console::KeepEndedScreen(exitCode);
