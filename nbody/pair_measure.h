@@ -75,8 +75,21 @@ inline Separation Measure(PairRecord& record, const Body& first, const Body& sec
   record.PosY1 = BitsOf(first.PosY);
   record.PosX2 = BitsOf(second.PosX);
   record.PosY2 = BitsOf(second.PosY);
-  if (first.PosX != second.PosX) record.AlongX = AxisFactor(s.Dy, s.Dx);
-  if (first.PosY != second.PosY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+  const bool acrossX = first.PosX != second.PosX;
+  const bool acrossY = first.PosY != second.PosY;
+  if (acrossX & acrossY) [[likely]] {
+    // NOTE: both shares at once, the arctangents and then the cosines in two lanes: the same
+    // reals as AxisFactor gives each.
+    const platform::RealPair angles =
+        platform::ArcTanPair(platform::Abs(QuotientOrLimit(s.Dy, s.Dx)),
+                             platform::Abs(QuotientOrLimit(s.Dx, s.Dy)));
+    const platform::RealPair shares = platform::CosPair(angles.First, angles.Second);
+    record.AlongX = shares.First;
+    record.AlongY = shares.Second;
+  } else {
+    if (acrossX) record.AlongX = AxisFactor(s.Dy, s.Dx);
+    if (acrossY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+  }
   return s;
 }
 

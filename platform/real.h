@@ -27,6 +27,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/real/trig_kernels.h"
+
 namespace platform {
 namespace detail {
 
@@ -219,6 +221,8 @@ class real {
   friend real Sin(real x);
   friend real Cos(real x);
   friend real ArcTan(real x);
+  friend struct RealPair ArcTanPair(real a, real b);
+  friend struct RealPair CosPair(real a, real b);
   friend real Abs(real x) noexcept;
   friend real Pi();
 
@@ -441,12 +445,81 @@ inline real BoundedProduct(real a, real b) {
 inline real BoundedQuotient(real n, real d) { return real::QuotientOrLimit(n, d, nullptr); }
 
 // Sine, cosine and arctangent in radians: the library's double result rounded to a real.
+// NOTE: the cosine of a magnitude up to pi and every arctangent are worked out by the kernels of
+// real/trig_kernels.h, which are cheaper than the library's and close enough to round to the very
+// real the library's result rounds to; where a kernel's value lies near the middle between two
+// reals, the library's result decides.
 inline real Sin(real x) { return real(real::Exact{}, detail::RoundToReal(std::sin(x.value_))); }
-inline real Cos(real x) { return real(real::Exact{}, detail::RoundToReal(std::cos(x.value_))); }
+
+inline real Cos(real x) {
+  const double magnitude = std::fabs(x.value_);
+  if (magnitude <= detail::kCosKernelLimit) [[likely]] {
+    // NOTE: a cosine of such an x lies from about 2^-45 to 1 in magnitude: no test of the range.
+    const detail::HalfUnitUp up = detail::AddHalfUnit(detail::CosOfSmall(magnitude));
+    if (!detail::NearRealMidpoint(up.Bits - detail::kHalfDropped)) [[likely]]
+      return real(real::Exact{}, up.Cut);
+  }
+  return real(real::Exact{}, detail::RoundToReal(std::cos(x.value_)));
+}
+
 // NOTE: the arctangent of a real is 0, or of a magnitude from the smallest real (where it is the
 // real itself) to pi / 2, so its rounding needs no test of the range.
 inline real ArcTan(real x) {
+  const double p = std::copysign(detail::ArcTanOfNonNegative(std::fabs(x.value_)), x.value_);
+  const detail::HalfUnitUp up = detail::AddHalfUnit(p);
+  if (!detail::NearRealMidpoint(up.Bits - detail::kHalfDropped)) [[likely]]
+    return real(real::Exact{}, up.Cut);
   return real::RoundedWithinRange<detail::TieToEven>(std::atan(x.value_));
+}
+
+// Two results at once.
+struct RealPair {
+  real First;
+  real Second;
+};
+
+namespace detail {
+
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// Each lane rounded to a real as AddHalfUnit does, with whether either lies near the middle
+// between two reals.
+struct RoundedLanes {
+  Lanes Cut;
+  bool NearMidpoint;
+};
+
+inline RoundedLanes RoundLanes(Lanes p) noexcept {
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+  const LaneBits margin = (up + kMidpointMargin) & kDroppedBits;
+  return {reinterpret_cast<Lanes>(up & ~kDroppedBits),
+          static_cast<bool>((margin[0] <= 2 * kMidpointMargin) | (margin[1] <= 2 * kMidpointMargin))};
+}
+
+}  // namespace detail
+
+// {ArcTan(a), ArcTan(b)}, in two lanes.
+inline RealPair ArcTanPair(real a, real b) {
+  const detail::Lanes x{a.value_, b.value_};
+  const detail::LaneBits sign = reinterpret_cast<detail::LaneBits>(x) & detail::kSignBit;
+  const detail::Lanes magnitude =
+      reinterpret_cast<detail::Lanes>(reinterpret_cast<detail::LaneBits>(x) ^ sign);
+  const detail::Lanes p = reinterpret_cast<detail::Lanes>(
+      reinterpret_cast<detail::LaneBits>(detail::ArcTanOfNonNegative(magnitude)) | sign);
+  const detail::RoundedLanes rounded = detail::RoundLanes(p);
+  if (rounded.NearMidpoint) [[unlikely]]
+    return {ArcTan(a), ArcTan(b)};
+  return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
+}
+
+// {Cos(a), Cos(b)}, in two lanes.
+inline RealPair CosPair(real a, real b) {
+  const detail::Lanes magnitude{std::fabs(a.value_), std::fabs(b.value_)};
+  const detail::RoundedLanes rounded = detail::RoundLanes(detail::CosOfSmall(magnitude));
+  if (rounded.NearMidpoint | !(magnitude[0] <= detail::kCosKernelLimit) |
+      !(magnitude[1] <= detail::kCosKernelLimit)) [[unlikely]]
+    return {Cos(a), Cos(b)};
+  return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 
 inline real Abs(real x) noexcept { return real(real::Exact{}, std::fabs(x.value_)); }
