@@ -78,11 +78,11 @@ inline Separation Measure(PairRecord& record, const Body& first, const Body& sec
   const bool acrossX = first.PosX != second.PosX;
   const bool acrossY = first.PosY != second.PosY;
   if (acrossX & acrossY) [[likely]] {
-    // NOTE: both shares at once, the arctangents and then the cosines in two lanes: the same
-    // reals as AxisFactor gives each.
+    // NOTE: both shares at once, the quotients, their arctangents and the cosines in two
+    // lanes: the same reals as AxisFactor gives each.
+    const platform::RealPair quotients = platform::BoundedQuotientPair(s.Dy, s.Dx, s.Dx, s.Dy);
     const platform::RealPair angles =
-        platform::ArcTanPair(platform::Abs(QuotientOrLimit(s.Dy, s.Dx)),
-                             platform::Abs(QuotientOrLimit(s.Dx, s.Dy)));
+        platform::ArcTanPair(platform::Abs(quotients.First), platform::Abs(quotients.Second));
     const platform::RealPair shares = platform::CosPair(angles.First, angles.Second);
     record.AlongX = shares.First;
     record.AlongY = shares.Second;

@@ -234,6 +234,7 @@ class real {
   friend real BoundedDifference(real a, real b);
   friend real BoundedProduct(real a, real b);
   friend real BoundedQuotient(real n, real d);
+  friend struct RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2);
   friend real BoundedSumOfNonNegatives(real a, real b, bool& beyond);
   friend real ExactDifference(real a, real b) noexcept;
 
@@ -303,6 +304,38 @@ inline bool SurelyInRange(std::uint64_t bits) noexcept {
 // SurelyInRange, and p not halfway between two reals, so that the cut value is its nearest real.
 inline bool SurelyWithin(HalfUnitUp up) noexcept {
   return SurelyInRange(up.Bits) && (up.Bits & kDroppedBits) != 0;
+}
+
+}  // namespace detail
+
+// Two results at once.
+struct RealPair {
+  real First;
+  real Second;
+};
+
+namespace detail {
+
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// Each lane rounded to a real as AddHalfUnit does (Cut), and the lane's bits with half a unit
+// added (Up).
+struct RoundedLanes {
+  Lanes Cut;
+  LaneBits Up;
+  // Whether the lane's value lies within kMidpointMargin of the middle between two reals.
+  bool NearMidpoint(int lane) const noexcept {
+    return NearRealMidpoint(Up[lane] - kHalfDropped);
+  }
+  bool EitherNearMidpoint() const noexcept {
+    const LaneBits margin = (Up + kMidpointMargin) & kDroppedBits;
+    return (margin[0] <= 2 * kMidpointMargin) | (margin[1] <= 2 * kMidpointMargin);
+  }
+};
+
+inline RoundedLanes RoundLanes(Lanes p) noexcept {
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+  return {reinterpret_cast<Lanes>(up & ~kDroppedBits), up};
 }
 
 }  // namespace detail
@@ -399,6 +432,16 @@ inline real real::QuotientOrLimit(real n, real d, bool* beyond) {
   return QuotientOutside(q, n.value_, d.value_, beyond);
 }
 
+// {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)}, in two lanes.
+inline RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2) {
+  const detail::Lanes q = detail::Lanes{n1.value_, n2.value_} / detail::Lanes{d1.value_, d2.value_};
+  const detail::RoundedLanes rounded = detail::RoundLanes(q);
+  if (detail::SurelyWithin({rounded.Up[0], 0}) & detail::SurelyWithin({rounded.Up[1], 0}))
+      [[likely]]
+    return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
+  return {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)};
+}
+
 // a + b for two reals of 0 or more, as BoundedSum, without a branch on the result lying
 // halfway between two reals.
 // NOTE: for sums of like size (the two squares of a distance), which are exact in double and
@@ -472,32 +515,6 @@ inline real ArcTan(real x) {
   return real::RoundedWithinRange<detail::TieToEven>(std::atan(x.value_));
 }
 
-// Two results at once.
-struct RealPair {
-  real First;
-  real Second;
-};
-
-namespace detail {
-
-inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-
-// Each lane rounded to a real as AddHalfUnit does, with whether either lies near the middle
-// between two reals.
-struct RoundedLanes {
-  Lanes Cut;
-  bool NearMidpoint;
-};
-
-inline RoundedLanes RoundLanes(Lanes p) noexcept {
-  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
-  const LaneBits margin = (up + kMidpointMargin) & kDroppedBits;
-  return {reinterpret_cast<Lanes>(up & ~kDroppedBits),
-          static_cast<bool>((margin[0] <= 2 * kMidpointMargin) | (margin[1] <= 2 * kMidpointMargin))};
-}
-
-}  // namespace detail
-
 // {ArcTan(a), ArcTan(b)}, in two lanes.
 inline RealPair ArcTanPair(real a, real b) {
   const detail::Lanes x{a.value_, b.value_};
@@ -507,8 +524,9 @@ inline RealPair ArcTanPair(real a, real b) {
   const detail::Lanes p = reinterpret_cast<detail::Lanes>(
       reinterpret_cast<detail::LaneBits>(detail::ArcTanOfNonNegative(magnitude)) | sign);
   const detail::RoundedLanes rounded = detail::RoundLanes(p);
-  if (rounded.NearMidpoint) [[unlikely]]
-    return {ArcTan(a), ArcTan(b)};
+  if (rounded.EitherNearMidpoint()) [[unlikely]]
+    return {rounded.NearMidpoint(0) ? ArcTan(a) : real(real::Exact{}, rounded.Cut[0]),
+            rounded.NearMidpoint(1) ? ArcTan(b) : real(real::Exact{}, rounded.Cut[1])};
   return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 
@@ -516,7 +534,7 @@ inline RealPair ArcTanPair(real a, real b) {
 inline RealPair CosPair(real a, real b) {
   const detail::Lanes magnitude{std::fabs(a.value_), std::fabs(b.value_)};
   const detail::RoundedLanes rounded = detail::RoundLanes(detail::CosOfSmall(magnitude));
-  if (rounded.NearMidpoint | !(magnitude[0] <= detail::kCosKernelLimit) |
+  if (rounded.EitherNearMidpoint() | !(magnitude[0] <= detail::kCosKernelLimit) |
       !(magnitude[1] <= detail::kCosKernelLimit)) [[unlikely]]
     return {Cos(a), Cos(b)};
   return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};

@@ -96,7 +96,7 @@ inline V CosOfSmall(V x) {
 // How far, in units of a double's last place, a value may lie from the middle between two reals
 // and still be rounded from the kernels' result: beyond it, the kernels' error and the library's
 // together cannot carry the value across the middle.
-inline constexpr std::uint64_t kMidpointMargin = 64;
+inline constexpr std::uint64_t kMidpointMargin = 32;
 
 // Whether a double's bits lie within kMidpointMargin of the middle between two reals (the
 // dropped 13 bits within the margin of 0x1000).

@@ -1,6 +1,7 @@
 // Tests of the real's own arctangent and cosine: on dense samples of every range they are worked
-// out on, each gives the very real the library's result rounds to, the kernels stay well inside
-// the margin that promise rests on, and the two-lane forms give what the single ones give.
+// out on, each gives the very real the library's result rounds to, and the kernels stay well
+// inside the margin that promise rests on; and the two-lane forms (arctangent, cosine, bounded
+// quotient) give what the single ones give.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,8 +49,8 @@ double UnitsApart(double a, double b) {
   return std::fabs(a - b) / std::ldexp(1.0, e - 53);
 }
 
-// NOTE: the margin is 64 units; a kernel within a quarter of it of the library leaves the
-// library's value on the same side of every middle between two reals.
+// NOTE: a kernel within a quarter of the margin of the library leaves the library's value on
+// the same side of every middle between two reals as the kernel's, with room to spare.
 constexpr double kKernelBound = detail::kMidpointMargin / 4.0;
 
 TEST(RealTrigTest, ArcTanRoundsAsTheLibraryOverTheWholeRange) {
@@ -103,14 +104,16 @@ TEST(RealTrigTest, CosBeyondPiIsTheLibrarysRounded) {
 }
 
 // The two-lane forms against the single ones, on pairs that mix every case: one lane or both
-// near a middle, a cosine beyond pi in one lane, zeros and both signs.
+// near a middle, a cosine beyond pi in one lane, zeros, both signs, and quotients beyond the
+// range or by zero.
 TEST(RealTrigTest, PairsGiveWhatTheSingleFunctionsGive) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto wild = [&] {
     const double sign = unit(random) < 0.5 ? -1 : 1;
-    switch (random() % 4) {
+    switch (random() % 5) {
       case 0: return real(0);
+      case 4: return real(sign * std::exp2(250 * unit(random) - 125));
       case 1: return real(sign * 4 * unit(random));
       case 2: return real(sign * std::exp2(60 * unit(random) - 30));
       default: return real(sign * 1.5707963267948966 * unit(random));
@@ -124,6 +127,13 @@ TEST(RealTrigTest, PairsGiveWhatTheSingleFunctionsGive) {
     const RealPair cosines = CosPair(a, b);
     ASSERT_EQ(cosines.First.ToDouble(), Cos(a).ToDouble()) << a.ToDouble();
     ASSERT_EQ(cosines.Second.ToDouble(), Cos(b).ToDouble()) << b.ToDouble();
+    const real c = wild(), d = wild();
+    bool beyond = false;
+    const RealPair quotients = BoundedQuotientPair(a, b, c, d);
+    ASSERT_EQ(quotients.First.ToDouble(), BoundedQuotient(a, b, beyond).ToDouble())
+        << a.ToDouble() << " / " << b.ToDouble();
+    ASSERT_EQ(quotients.Second.ToDouble(), BoundedQuotient(c, d, beyond).ToDouble())
+        << c.ToDouble() << " / " << d.ToDouble();
   }
 }
 
