@@ -64,6 +64,35 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
     body.VelY = SumOrLimit(body.VelY, a * shares.AlongY);
 }
 
+namespace {
+
+// PullAcceleration(r, massI, massJ) and PullAcceleration(r, massJ, massI): the accelerations of
+// the two bodies of a pair, worked out in two lanes where both masses are nonzero and no result
+// takes a slow way.
+// NOTE: each lane runs PullAcceleration's own operations in its order (G times the body's mass,
+// times the other's, over r * r, over the body's mass); a lane that would leave the range, fall
+// below it or land halfway between two reals clouds the check, and both pulls are then worked
+// out one by one.
+platform::RealPair PullAccelerations(real r, real massI, real massJ) {
+  bool beyond = false;
+  const real rSquared = platform::BoundedProduct(r, r, beyond);
+  if (!beyond & (rSquared != real(0)) & (massI != real(0)) & (massJ != real(0))) [[likely]] {
+    platform::LaneCheck check;
+    const platform::RealLanes masses(massI, massJ);
+    const platform::RealLanes gm = BoundedProduct(platform::RealLanes(G, G), masses, check);
+    const platform::RealLanes product =
+        BoundedProduct(gm, platform::RealLanes(massJ, massI), check);
+    const platform::RealLanes force =
+        BoundedQuotient(product, platform::RealLanes(rSquared, rSquared), check);
+    const platform::RealLanes a = BoundedQuotient(force, masses, check);
+    if (check.Clear()) [[likely]]
+      return {a.First(), a.Second()};
+  }
+  return {PullAcceleration(r, massI, massJ), PullAcceleration(r, massJ, massI)};
+}
+
+}  // namespace
+
 // NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
 // bodies. Taking the pairs (i, j) with i < j in order, i outer, still adds the pulls on every
 // body in the order of the other bodies' numbers, on the positions at the start of the step, as
@@ -76,8 +105,9 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
       const real r = Distance(i, j);
-      ApplyPull(PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass), i, j);
-      ApplyPull(PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass), j, i);
+      const platform::RealPair a = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
+      ApplyPull(a.First, i, j);
+      ApplyPull(a.Second, j, i);
     }
   }
 }

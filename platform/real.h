@@ -235,6 +235,7 @@ class real {
   friend real BoundedProduct(real a, real b);
   friend real BoundedQuotient(real n, real d);
   friend struct RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2);
+  friend class RealLanes;
   friend real BoundedSumOfNonNegatives(real a, real b, bool& beyond);
   friend real ExactDifference(real a, real b) noexcept;
 
@@ -338,7 +339,61 @@ inline RoundedLanes RoundLanes(Lanes p) noexcept {
   return {reinterpret_cast<Lanes>(up & ~kDroppedBits), up};
 }
 
+using LaneWords = std::uint32_t __attribute__((vector_size(16)));
+
+// Each lane rounded as AddHalfUnit does; a lane whose result SurelyWithin would not pass (halfway
+// between two reals, or not surely inside the range) marks its word in `bad`.
+// NOTE: the tests run on 32-bit words, which the vector unit compares: the exponent's on the
+// upper word of each lane, the dropped bits' on the lower.
+inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
+  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+  const LaneWords words = reinterpret_cast<LaneWords>(up);
+  const LaneWords outside = reinterpret_cast<LaneWords>(
+      (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);
+  const LaneWords halfway = reinterpret_cast<LaneWords>((words & kDroppedBits) == 0);
+  const LaneWords upper = {0, ~0u, 0, ~0u};
+  bad |= reinterpret_cast<LaneBits>((outside & upper) | (halfway & ~upper));
+  return reinterpret_cast<Lanes>(up & ~kDroppedBits);
+}
+
 }  // namespace detail
+
+// Whether a chain of operations on RealLanes stayed where they round as the single operations
+// do.
+class LaneCheck {
+ public:
+  bool Clear() const noexcept { return (bad_[0] | bad_[1]) == 0; }
+
+ private:
+  friend class RealLanes;
+  detail::LaneBits bad_ = {0, 0};
+};
+
+// Two reals side by side, for two like chains of operations worked out together. An operation
+// gives in each lane the real the Bounded operation gives, as long as the LaneCheck it marks
+// stays clear: a lane whose result would need the Bounded operation's slow way (halfway between
+// two reals, at or beyond the ends of the range, or a division by zero) clouds it, and the
+// caller then works the chain out again one real at a time.
+class RealLanes {
+ public:
+  RealLanes(real first, real second) noexcept : lanes_{first.value_, second.value_} {}
+  real First() const noexcept { return real(real::Exact{}, lanes_[0]); }
+  real Second() const noexcept { return real(real::Exact{}, lanes_[1]); }
+
+  friend RealLanes BoundedProduct(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(a.lanes_ * b.lanes_, Bad(check)));
+  }
+  friend RealLanes BoundedQuotient(RealLanes n, RealLanes d, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(n.lanes_ / d.lanes_, Bad(check)));
+  }
+
+ private:
+  explicit RealLanes(detail::Lanes lanes) noexcept : lanes_(lanes) {}
+  static detail::LaneBits& Bad(LaneCheck& check) noexcept { return check.bad_; }
+  detail::Lanes lanes_;
+};
 
 template <auto Midpoint, typename... Operands>
 inline real real::RoundedOrLimit(double p, bool* beyond, Operands... operands) {
