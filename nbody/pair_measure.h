@@ -31,15 +31,28 @@ inline std::uint64_t DoubleBits(double value) {
 // A real's bits, as the double that holds it.
 inline std::uint64_t BitsOf(real value) { return DoubleBits(value.ToDouble()); }
 
+// NOTE: both differences in two lanes, one at a time where either takes a slow way.
 inline Separation SeparationOf(const Body& first, const Body& second) {
+  platform::LaneCheck check;
+  const platform::RealLanes d = BoundedDifference(platform::RealLanes(first.PosX, first.PosY),
+                                                  platform::RealLanes(second.PosX, second.PosY),
+                                                  check);
+  if (check.Clear()) [[likely]]
+    return {d.First(), d.Second()};
   return {DifferenceOrLimit(first.PosX, second.PosX), DifferenceOrLimit(first.PosY, second.PosY)};
 }
 
 // sqrt(dx * dx + dy * dy).
 inline real Length(Separation s) {
   bool beyond = false;
-  const real squareX = platform::BoundedProduct(s.Dx, s.Dx, beyond);
-  const real squareY = platform::BoundedProduct(s.Dy, s.Dy, beyond);
+  // NOTE: both squares in two lanes, one at a time where either takes a slow way.
+  platform::LaneCheck check;
+  const platform::RealLanes d(s.Dx, s.Dy);
+  const platform::RealLanes squares = BoundedProduct(d, d, check);
+  const real squareX =
+      check.Clear() ? squares.First() : platform::BoundedProduct(s.Dx, s.Dx, beyond);
+  const real squareY =
+      check.Clear() ? squares.Second() : platform::BoundedProduct(s.Dy, s.Dy, beyond);
   const real sum = platform::BoundedSumOfNonNegatives(squareX, squareY, beyond);
   if (!beyond) [[likely]]
     return platform::Sqrt(sum);

@@ -68,7 +68,8 @@ inline V ArcTanOfNonNegative(V t) {
   const V p47 = p45 + p67 * z2;
   const V p810 = p89 + Splat<V>(-0x1.3a2b7a07caea9p-6) * z2;
   const V p = (p03 + p47 * z4) + p810 * z8;
-  return baseHigh + (baseLow + (u + u * (z * p)));
+  // NOTE: grouped for a short chain after p: base + u and u z are ready by then.
+  return (baseHigh + u) + (baseLow + (u * z) * p);
 }
 
 // The largest argument CosOfSmall takes.
@@ -90,7 +91,7 @@ inline V CosOfSmall(V x) {
   const V s45 = Splat<V>(-0x1.ae6455a1c0795p-26) + Splat<V>(0x1.612401540ed0fp-33) * w;
   const V s67 = Splat<V>(-0x1.ae51366b753a9p-41) + Splat<V>(0x1.89a43bea5b135p-49) * w;
   const V s = (s01 + s23 * w2) + (s45 + s67 * w2) * w4;
-  return r + (Splat<V>(kHalfPiLow) + r * (w * s));
+  return r + (Splat<V>(kHalfPiLow) + (r * w) * s);
 }
 
 // How far, in units of a double's last place, a value may lie from the middle between two reals
