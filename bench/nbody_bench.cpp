@@ -163,9 +163,9 @@ void BM_StepAgainstReference(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
 }
 
-BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(60);
+BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(30)->Arg(60);
 BENCHMARK(BM_StepWithKeyPoll)->Arg(2)->Arg(10)->Arg(60);
-BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(60);
+BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(30)->Arg(60);
 BENCHMARK(BM_Reference<bench::ReferenceScene<double>>)
     ->Name("BM_ReferenceDoubleStep")
     ->Arg(2)
