@@ -3,6 +3,8 @@
 // every body on every other through these three. All arithmetic in reals, every quantity
 // computed in the order the physics is written in; only where a result would leave the range
 // of a real does it count as its limit instead.
+#include <array>
+
 #include "nbody/pair_measure.h"
 #include "nbody/real_range.h"
 #include "nbody/simulation.h"
@@ -17,6 +19,13 @@ namespace {
 // the other (GravityStep): both pulls find the pair's shares in the record and work out neither
 // again.
 pairs::PairRecord LastPair;
+
+// The pairs of one body as GravityStep measures them, with the pulls on both bodies of each.
+struct MeasuredPair {
+  pairs::PairRecord Shares;
+  platform::RealPair Pulls;
+};
+std::array<MeasuredPair, MaxBodies + 1> MeasuredPairs;
 
 }  // namespace
 
@@ -50,10 +59,11 @@ real PullAcceleration(real r, real massI, real massJ) {
   return NearestRealOrLimit(G.ToDouble() * massJ.ToDouble() / (rd * rd));
 }
 
-void ApplyPull(real a, std::int16_t i, std::int16_t j) {
-  Body& body = Bodies[i];
-  const Body& other = Bodies[j];
-  const pairs::PairRecord& shares = pairs::MeasuredOnce(LastPair, body, other);
+namespace {
+
+// The pull of acceleration a on a body towards the other, with the shares of the pair as
+// measured.
+void ApplyShares(real a, Body& body, const Body& other, const pairs::PairRecord& shares) {
   if (body.PosX > other.PosX)
     body.VelX = DifferenceOrLimit(body.VelX, a * shares.AlongX);
   else if (body.PosX < other.PosX)
@@ -62,6 +72,14 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
     body.VelY = DifferenceOrLimit(body.VelY, a * shares.AlongY);
   else if (body.PosY < other.PosY)
     body.VelY = SumOrLimit(body.VelY, a * shares.AlongY);
+}
+
+}  // namespace
+
+void ApplyPull(real a, std::int16_t i, std::int16_t j) {
+  Body& body = Bodies[i];
+  const Body& other = Bodies[j];
+  ApplyShares(a, body, other, pairs::MeasuredOnce(LastPair, body, other));
 }
 
 namespace {
@@ -97,17 +115,25 @@ platform::RealPair PullAccelerations(real r, real massI, real massJ) {
 // bodies. Taking the pairs (i, j) with i < j in order, i outer, still adds the pulls on every
 // body in the order of the other bodies' numbers, on the positions at the start of the step, as
 // the pull of every j on every i in turn would.
+// NOTE: the pairs of one body i are first all measured, with their pulls, and only then
+// applied: the measures depend on the positions alone, which the step leaves as they are, so
+// the processor works on several pairs at once instead of one long chain of operations after
+// another; the pulls are still applied in the order of the pairs.
 // NOTE: flattened, so that the pair loop runs with every routine inlined. The step's work runs
 // in a function of its own with nothing to destroy, apart from the RoutineName that names it:
 // in the web build every call made where an object waits to be destroyed goes through a
 // trampoline in JavaScript, which cost the real's rare paths more than their own work.
 [[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
+  std::array<MeasuredPair, MaxBodies + 1>& measured = MeasuredPairs;
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
-      const real r = Distance(i, j);
-      const platform::RealPair a = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
-      ApplyPull(a.First, i, j);
-      ApplyPull(a.Second, j, i);
+      MeasuredPair& pair = measured[j];
+      const real r = pairs::Length(pairs::Measure(pair.Shares, Bodies[i], Bodies[j]));
+      pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
+    }
+    for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
+      ApplyShares(measured[j].Pulls.First, Bodies[i], Bodies[j], measured[j].Shares);
+      ApplyShares(measured[j].Pulls.Second, Bodies[j], Bodies[i], measured[j].Shares);
     }
   }
 }
