@@ -158,9 +158,11 @@ void BM_StepAgainstReference(benchmark::State& state) {
   benchmark::DoNotOptimize(reference.Bodies);
   platform::CloseGraph();
   const double stepsRun = static_cast<double>(state.iterations()) * StepsPerBlock;
-  state.counters["program_us"] = std::chrono::duration<double, std::micro>(program).count() / stepsRun;
-  state.counters["double_us"] = std::chrono::duration<double, std::micro>(inDouble).count() / stepsRun;
-  state.counters["ratio"] = static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
+  using Micro = std::chrono::duration<double, std::micro>;
+  state.counters["program_us"] = Micro(program).count() / stepsRun;
+  state.counters["double_us"] = Micro(inDouble).count() / stepsRun;
+  state.counters["ratio"] =
+      static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
 }
 
 BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(30)->Arg(60);

@@ -493,10 +493,10 @@ inline real real::QuotientOrLimit(real n, real d, bool* beyond) {
 // {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)}, in two lanes.
 inline RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2) {
   const detail::Lanes q = detail::Lanes{n1.value_, n2.value_} / detail::Lanes{d1.value_, d2.value_};
-  const detail::RoundedLanes rounded = detail::RoundLanes(q);
-  if (detail::SurelyWithin({rounded.Up[0], 0}) & detail::SurelyWithin({rounded.Up[1], 0}))
-      [[likely]]
-    return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
+  detail::LaneBits bad = {0, 0};
+  const detail::Lanes cut = detail::RoundLanesChecked(q, bad);
+  if ((bad[0] | bad[1]) == 0) [[likely]]
+    return {real(real::Exact{}, cut[0]), real(real::Exact{}, cut[1])};
   return {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)};
 }
 
@@ -555,7 +555,8 @@ inline real Sin(real x) { return real(real::Exact{}, detail::RoundToReal(std::si
 inline real Cos(real x) {
   const double magnitude = std::fabs(x.value_);
   if (magnitude <= detail::kCosKernelLimit) [[likely]] {
-    // NOTE: a cosine of such an x lies from about 2^-45 to 1 in magnitude: no test of the range.
+    // NOTE: the cosine of such a real lies from about 2^-41 to 1 in magnitude: no test of the
+    // range.
     const detail::HalfUnitUp up = detail::AddHalfUnit(detail::CosOfSmall(magnitude));
     if (!detail::NearRealMidpoint(up.Bits - detail::kHalfDropped)) [[likely]]
       return real(real::Exact{}, up.Cut);

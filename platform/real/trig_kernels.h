@@ -52,8 +52,10 @@ inline V ArcTanOfNonNegative(V t) {
   const V one = Splat<V>(1.0);
   const V numerator = Pick(top, Splat<V>(-1.0), Pick(middle, t - one, t));
   const V denominator = Pick(top, t, Pick(middle, t + one, one));
-  const V baseHigh = Pick(top, Splat<V>(kHalfPiHigh), Pick(middle, Splat<V>(kQuarterPiHigh), Splat<V>(0.0)));
-  const V baseLow = Pick(top, Splat<V>(kHalfPiLow), Pick(middle, Splat<V>(kQuarterPiLow), Splat<V>(0.0)));
+  const V zero = Splat<V>(0.0);
+  const V baseHigh =
+      Pick(top, Splat<V>(kHalfPiHigh), Pick(middle, Splat<V>(kQuarterPiHigh), zero));
+  const V baseLow = Pick(top, Splat<V>(kHalfPiLow), Pick(middle, Splat<V>(kQuarterPiLow), zero));
   const V u = numerator / denominator;
   const V z = u * u;
   const V z2 = z * z;

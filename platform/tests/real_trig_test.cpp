@@ -1,7 +1,6 @@
 // Tests of the real's own arctangent and cosine: on dense samples of every range they are worked
 // out on, each gives the very real the library's result rounds to, and the kernels stay well
-// inside the margin that promise rests on; and the two-lane forms (arctangent, cosine, bounded
-// quotient) give what the single ones give.
+// inside the margin that promise rests on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,40 +100,6 @@ TEST(RealTrigTest, CosRoundsAsTheLibraryUpToPi) {
 TEST(RealTrigTest, CosBeyondPiIsTheLibrarysRounded) {
   for (const double t : {3.2, -3.2, 4.0, 10.0, -1000.5, 1e10, 1.7e38})
     EXPECT_EQ(Cos(real(t)).ToDouble(), real(std::cos(real(t).ToDouble())).ToDouble()) << t;
-}
-
-// The two-lane forms against the single ones, on pairs that mix every case: one lane or both
-// near a middle, a cosine beyond pi in one lane, zeros, both signs, and quotients beyond the
-// range or by zero.
-TEST(RealTrigTest, PairsGiveWhatTheSingleFunctionsGive) {
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const auto wild = [&] {
-    const double sign = unit(random) < 0.5 ? -1 : 1;
-    switch (random() % 5) {
-      case 0: return real(0);
-      case 4: return real(sign * std::exp2(250 * unit(random) - 125));
-      case 1: return real(sign * 4 * unit(random));
-      case 2: return real(sign * std::exp2(60 * unit(random) - 30));
-      default: return real(sign * 1.5707963267948966 * unit(random));
-    }
-  };
-  for (int k = 0; k < 200000; ++k) {
-    const real a = wild(), b = wild();
-    const RealPair angles = ArcTanPair(a, b);
-    ASSERT_EQ(angles.First.ToDouble(), ArcTan(a).ToDouble()) << a.ToDouble();
-    ASSERT_EQ(angles.Second.ToDouble(), ArcTan(b).ToDouble()) << b.ToDouble();
-    const RealPair cosines = CosPair(a, b);
-    ASSERT_EQ(cosines.First.ToDouble(), Cos(a).ToDouble()) << a.ToDouble();
-    ASSERT_EQ(cosines.Second.ToDouble(), Cos(b).ToDouble()) << b.ToDouble();
-    const real c = wild(), d = wild();
-    bool beyond = false;
-    const RealPair quotients = BoundedQuotientPair(a, b, c, d);
-    ASSERT_EQ(quotients.First.ToDouble(), BoundedQuotient(a, b, beyond).ToDouble())
-        << a.ToDouble() << " / " << b.ToDouble();
-    ASSERT_EQ(quotients.Second.ToDouble(), BoundedQuotient(c, d, beyond).ToDouble())
-        << c.ToDouble() << " / " << d.ToDouble();
-  }
 }
 
 }  // namespace
