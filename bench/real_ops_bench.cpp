@@ -88,62 +88,54 @@ Inputs InputsFor(Op op) {
   return inputs;
 }
 
-struct DoubleOps {
-  using Number = double;
-  static Number Make(double x) { return x; }
+// The double counterparts of the real functions, so that one table of operations serves both.
+double Sqrt(double x) { return std::sqrt(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double ArcTan(double x) { return std::atan(x); }
+
+template <typename Type>
+struct Ops {
+  using Number = Type;
+  static Number Make(double x) { return Number(x); }
   template <Op O>
   static Number Apply(Number a, Number b) {
     if constexpr (O == Op::Add) return a + b;
     if constexpr (O == Op::Subtract) return a - b;
     if constexpr (O == Op::Multiply) return a * b;
     if constexpr (O == Op::Divide) return a / b;
-    if constexpr (O == Op::Sqrt) return std::sqrt(a);
-    if constexpr (O == Op::Sin) return std::sin(a);
-    if constexpr (O == Op::Cos) return std::cos(a);
-    if constexpr (O == Op::ArcTan) return std::atan(a);
+    if constexpr (O == Op::Sqrt) return Sqrt(a);
+    if constexpr (O == Op::Sin) return Sin(a);
+    if constexpr (O == Op::Cos) return Cos(a);
+    if constexpr (O == Op::ArcTan) return ArcTan(a);
     if constexpr (O == Op::Link) return a;
   }
 };
+using DoubleOps = Ops<double>;
+using RealOps = Ops<real>;
 
-struct RealOps {
-  using Number = real;
-  static Number Make(double x) { return real(x); }
-  template <Op O>
-  static Number Apply(Number a, Number b) {
-    if constexpr (O == Op::Add) return a + b;
-    if constexpr (O == Op::Subtract) return a - b;
-    if constexpr (O == Op::Multiply) return a * b;
-    if constexpr (O == Op::Divide) return a / b;
-    if constexpr (O == Op::Sqrt) return platform::Sqrt(a);
-    if constexpr (O == Op::Sin) return platform::Sin(a);
-    if constexpr (O == Op::Cos) return platform::Cos(a);
-    if constexpr (O == Op::ArcTan) return platform::ArcTan(a);
-    if constexpr (O == Op::Link) return a;
-  }
-};
-
-template <typename Ops>
-void Load(Op op, std::vector<typename Ops::Number>& first,
-          std::vector<typename Ops::Number>& second) {
+template <typename Table>
+void Load(Op op, std::vector<typename Table::Number>& first,
+          std::vector<typename Table::Number>& second) {
   const Inputs inputs = InputsFor(op);
   for (int k = 0; k < TableSize; ++k) {
-    first.push_back(Ops::Make(inputs.First[k]));
-    second.push_back(Ops::Make(inputs.Second[k]));
+    first.push_back(Table::Make(inputs.First[k]));
+    second.push_back(Table::Make(inputs.Second[k]));
   }
 }
 
 // NOTE: the link replaces the first operand by the table's, so that every operation meets the
 // table's inputs however the chain's results run; the chain itself is the dependency.
-template <typename Ops, Op O>
+template <typename Table, Op O>
 void BM_Latency(benchmark::State& state) {
-  using Number = typename Ops::Number;
+  using Number = typename Table::Number;
   std::vector<Number> first, second;
-  Load<Ops>(O, first, second);
+  Load<Table>(O, first, second);
   const std::uint64_t zero = OpaqueZero;
   Number x = first[0];
   for (auto _ : state) {
     for (int k = 0; k < TableSize; ++k)
-      x = Ops::template Apply<O>(first[Link(k, x, zero)], second[k]);
+      x = Table::template Apply<O>(first[Link(k, x, zero)], second[k]);
     benchmark::DoNotOptimize(x);
   }
   state.SetItemsProcessed(state.iterations() * TableSize);
@@ -151,13 +143,13 @@ void BM_Latency(benchmark::State& state) {
 
 // NOTE: not vectorised, so that both types do their operations one by one: double's + would
 // otherwise run two to an instruction, which measures the vector unit rather than the operation.
-template <typename Ops, Op O>
+template <typename Table, Op O>
 [[gnu::optimize("no-tree-vectorize")]] void BM_Throughput(benchmark::State& state) {
-  using Number = typename Ops::Number;
+  using Number = typename Table::Number;
   std::vector<Number> first, second, out(TableSize);
-  Load<Ops>(O, first, second);
+  Load<Table>(O, first, second);
   for (auto _ : state) {
-    for (int k = 0; k < TableSize; ++k) out[k] = Ops::template Apply<O>(first[k], second[k]);
+    for (int k = 0; k < TableSize; ++k) out[k] = Table::template Apply<O>(first[k], second[k]);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
