@@ -109,6 +109,41 @@ platform::RealPair PullAccelerations(real r, real massI, real massJ) {
   return {PullAcceleration(r, massI, massJ), PullAcceleration(r, massJ, massI)};
 }
 
+// ApplyShares of a pair's two pulls, on its first body and on its second: along each axis where
+// the two bodies differ, the two changes of velocity in two lanes, where no lane takes a slow
+// way; else the two pulls one by one.
+// NOTE: the second body's pull is taken negated, so that one operation serves both lanes: the
+// body further along an axis is pulled back and the other forward, and x - (-y) is x + y to the
+// last bit.
+void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
+  const pairs::PairRecord& shares = pair.Shares;
+  const platform::RealLanes pulls(pair.Pulls.First, -pair.Pulls.Second);
+  platform::LaneCheck check;
+  platform::RealLanes velX(first.VelX, second.VelX);
+  platform::RealLanes velY(first.VelY, second.VelY);
+  if (first.PosX != second.PosX) {
+    const platform::RealLanes change =
+        BoundedProduct(pulls, platform::RealLanes(shares.AlongX, shares.AlongX), check);
+    velX = first.PosX > second.PosX ? BoundedDifference(velX, change, check)
+                                    : BoundedSum(velX, change, check);
+  }
+  if (first.PosY != second.PosY) {
+    const platform::RealLanes change =
+        BoundedProduct(pulls, platform::RealLanes(shares.AlongY, shares.AlongY), check);
+    velY = first.PosY > second.PosY ? BoundedDifference(velY, change, check)
+                                    : BoundedSum(velY, change, check);
+  }
+  if (check.Clear()) [[likely]] {
+    first.VelX = velX.First();
+    second.VelX = velX.Second();
+    first.VelY = velY.First();
+    second.VelY = velY.Second();
+    return;
+  }
+  ApplyShares(pair.Pulls.First, first, second, shares);
+  ApplyShares(pair.Pulls.Second, second, first, shares);
+}
+
 }  // namespace
 
 // NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
@@ -131,10 +166,8 @@ platform::RealPair PullAccelerations(real r, real massI, real massJ) {
       const real r = pairs::Length(pairs::Measure(pair.Shares, Bodies[i], Bodies[j]));
       pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
     }
-    for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
-      ApplyShares(measured[j].Pulls.First, Bodies[i], Bodies[j], measured[j].Shares);
-      ApplyShares(measured[j].Pulls.Second, Bodies[j], Bodies[i], measured[j].Shares);
-    }
+    for (std::int16_t j = i + 1; j <= BodyCount; ++j)
+      ApplyBothShares(measured[j], Bodies[i], Bodies[j]);
   }
 }
 

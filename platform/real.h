@@ -382,6 +382,9 @@ class RealLanes {
   real First() const noexcept { return real(real::Exact{}, lanes_[0]); }
   real Second() const noexcept { return real(real::Exact{}, lanes_[1]); }
 
+  friend RealLanes BoundedSum(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(a.lanes_ + b.lanes_, Bad(check)));
+  }
   friend RealLanes BoundedDifference(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
     return RealLanes(detail::RoundLanesChecked(a.lanes_ - b.lanes_, Bad(check)));
   }

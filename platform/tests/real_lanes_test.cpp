@@ -66,6 +66,8 @@ TEST(RealLanesTest, OperationsGiveWhatTheBoundedOnesGiveWhileClear) {
     real (*Single)(real, real, bool&);
   };
   const Op ops[] = {
+      {"sum", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedSum(a, b, c); },
+       [](real a, real b, bool& beyond) { return BoundedSum(a, b, beyond); }},
       {"difference",
        [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedDifference(a, b, c); },
        [](real a, real b, bool& beyond) { return BoundedDifference(a, b, beyond); }},
@@ -102,10 +104,13 @@ TEST(RealLanesTest, ASlowCaseInEitherLaneCloudsTheChain) {
   struct Case {
     const char* What;
     real A, B;
-    int Op;  // 0 difference, 1 product, 2 quotient
+    int Op;  // 0 difference, 1 product, 2 quotient, 3 sum
   };
   const Case cases[] = {
       {"a result of 0", three, three, 0},
+      {"a sum of 0", three, -three, 3},
+      {"a sum beyond the range", real(1.7e38), real(1.7e38), 3},
+      {"a sum halfway between two reals", halfway, real(2), 3},
       {"a product halfway between two reals", halfway, real(1.5), 1},
       {"a product beyond the range", real(1e30), real(1e30), 1},
       {"a product below the range", real(1e-30), real(1e-30), 1},
@@ -121,7 +126,8 @@ TEST(RealLanesTest, ASlowCaseInEitherLaneCloudsTheChain) {
       LaneCheck check;
       const RealLanes result = c.Op == 0   ? BoundedDifference(a, b, check)
                                : c.Op == 1 ? BoundedProduct(a, b, check)
-                                           : BoundedQuotient(a, b, check);
+                               : c.Op == 2 ? BoundedQuotient(a, b, check)
+                                           : BoundedSum(a, b, check);
       EXPECT_FALSE(check.Clear()) << "lane " << lane;
       BoundedProduct(result, RealLanes(one, one), check);
       EXPECT_FALSE(check.Clear()) << "lane " << lane << ", one operation on";
