@@ -15,12 +15,12 @@ namespace nbody {
 namespace {
 
 // The pair last measured, by Distance or by a pull on two bodies measured afresh.
-// NOTE: the step measures each pair's distance and then pulls its two bodies, one right after
-// the other (GravityStep): both pulls find the pair's shares in the record and work out neither
-// again.
+// NOTE: pulls on a pair's two bodies right after its Distance find the pair's shares in the
+// record and work out neither again.
 pairs::PairRecord LastPair;
 
-// The pairs of one body as GravityStep measures them, with the pulls on both bodies of each.
+// The pairs of one body as GravityStep measures them, with the pulls on both bodies of each:
+// the step's own records, in place of LastPair.
 struct MeasuredPair {
   pairs::PairRecord Shares;
   platform::RealPair Pulls;
