@@ -43,7 +43,7 @@ inline constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
 // NOTE: t is taken to u, |u| <= tan(pi / 8), by arctan(t) = pi / 4 + arctan((t - 1) / (t + 1))
 // from tan(pi / 8) to tan(3 pi / 8) and pi / 2 + arctan(-1 / t) above; t - 1 and t + 1 are exact
 // for a real there, so one division is the only rounding of the reduction. arctan(u) is
-// u + u z P(z), z = u * u, P a near-minimax fit of degree 10 (error below 2^-57 of the result),
+// u + u z P(z), z = u * u, P a near-minimax fit of degree 9 (error below 2^-52 of the result),
 // evaluated in Estrin's scheme for short chains of dependent operations.
 template <typename V>
 inline V ArcTanOfNonNegative(V t) {
@@ -61,15 +61,12 @@ inline V ArcTanOfNonNegative(V t) {
   const V z2 = z * z;
   const V z4 = z2 * z2;
   const V z8 = z4 * z4;
-  const V p01 = Splat<V>(-0x1.5555555555555p-2) + Splat<V>(0x1.999999999934ap-3) * z;
-  const V p23 = Splat<V>(-0x1.24924924360cbp-3) + Splat<V>(0x1.c71c7185314cbp-4) * z;
-  const V p45 = Splat<V>(-0x1.745d0b26b83e7p-4) + Splat<V>(0x1.3b1262d95579ep-4) * z;
-  const V p67 = Splat<V>(-0x1.10fa75382537fp-4) + Splat<V>(0x1.dfe61e80903d2p-5) * z;
-  const V p89 = Splat<V>(-0x1.a098bb6ba4941p-5) + Splat<V>(0x1.41603647c7a7cp-5) * z;
-  const V p03 = p01 + p23 * z2;
-  const V p47 = p45 + p67 * z2;
-  const V p810 = p89 + Splat<V>(-0x1.3a2b7a07caea9p-6) * z2;
-  const V p = (p03 + p47 * z4) + p810 * z8;
+  const V p01 = Splat<V>(-0x1.5555555555546p-2) + Splat<V>(0x1.9999999990a81p-3) * z;
+  const V p23 = Splat<V>(-0x1.2492491dd36fep-3) + Splat<V>(0x1.c71c6dd12673dp-4) * z;
+  const V p45 = Splat<V>(-0x1.745c7f6f74ddep-4) + Splat<V>(0x1.3b068d86c9c53p-4) * z;
+  const V p67 = Splat<V>(-0x1.105e316e925c8p-4) + Splat<V>(0x1.d5eaddccfafaep-5) * z;
+  const V p89 = Splat<V>(-0x1.6f43e8bd8d90ap-5) + Splat<V>(0x1.74b7f80f108e5p-6) * z;
+  const V p = (p01 + p23 * z2) + (p45 + p67 * z2) * z4 + p89 * z8;
   // NOTE: grouped for a short chain after p: base + u and u z are ready by then.
   return (baseHigh + u) + (baseLow + (u * z) * p);
 }
