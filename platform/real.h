@@ -596,9 +596,12 @@ inline RealPair ArcTanPair(real a, real b) {
 inline RealPair CosPair(real a, real b) {
   const detail::Lanes magnitude{std::fabs(a.value_), std::fabs(b.value_)};
   const detail::RoundedLanes rounded = detail::RoundLanes(detail::CosOfSmall(magnitude));
-  if (rounded.EitherNearMidpoint() | !(magnitude[0] <= detail::kCosKernelLimit) |
-      !(magnitude[1] <= detail::kCosKernelLimit)) [[unlikely]]
-    return {Cos(a), Cos(b)};
+  const bool beyondFirst = !(magnitude[0] <= detail::kCosKernelLimit);
+  const bool beyondSecond = !(magnitude[1] <= detail::kCosKernelLimit);
+  if (rounded.EitherNearMidpoint() | beyondFirst | beyondSecond) [[unlikely]]
+    return {beyondFirst || rounded.NearMidpoint(0) ? Cos(a) : real(real::Exact{}, rounded.Cut[0]),
+            beyondSecond || rounded.NearMidpoint(1) ? Cos(b)
+                                                    : real(real::Exact{}, rounded.Cut[1])};
   return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 
