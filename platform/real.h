@@ -349,12 +349,19 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
   constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
   constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
   const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+#if defined(__SSE2__)
   const LaneWords words = reinterpret_cast<LaneWords>(up);
   const LaneWords outside = reinterpret_cast<LaneWords>(
       (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);
   const LaneWords halfway = reinterpret_cast<LaneWords>((words & kDroppedBits) == 0);
   const LaneWords upper = {0, ~0u, 0, ~0u};
   bad |= reinterpret_cast<LaneBits>((outside & upper) | (halfway & ~upper));
+#else
+  // NOTE: with no vector unit the lanes are worked one after the other anyway: the tests of
+  // SurelyWithin, on each lane's bits.
+  bad[0] |= !SurelyWithin({up[0], 0.0});
+  bad[1] |= !SurelyWithin({up[1], 0.0});
+#endif
   return reinterpret_cast<Lanes>(up & ~kDroppedBits);
 }
 
