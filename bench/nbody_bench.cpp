@@ -116,9 +116,15 @@ void BM_Reference(benchmark::State& state) {
   SetRate(state);
 }
 
-// The program's step and the double reference taken in turns, step by step, each timed on its
-// own: both meet the same load of the machine, so their ratio holds where the machine is shared
-// and separate runs drift apart. "ratio" is the program's time over the reference's.
+// NOTE: a block of steps divides StepsPerScene, so that a scene is put back between blocks.
+constexpr int StepsPerBlock = 64;
+static_assert(StepsPerScene % StepsPerBlock == 0);
+
+// The program's step and the double reference taken in turns, a block of steps of each, each
+// block timed on its own: both meet the same load of the machine, so their ratio holds where
+// the machine is shared and separate runs drift apart; and the clock is read once a block, not
+// around every step, where its own cost would weigh on small scenes. "ratio" is the program's
+// time over the reference's; an iteration is one block of each.
 void BM_StepAgainstReference(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto start = StartScene(n);
@@ -132,15 +138,18 @@ void BM_StepAgainstReference(benchmark::State& state) {
   int steps = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    nbody::GravityStep();
-    nbody::MoveBodies();
-    nbody::PlotBodies();
+    for (int k = 0; k < StepsPerBlock; ++k) {
+      nbody::GravityStep();
+      nbody::MoveBodies();
+      nbody::PlotBodies();
+    }
     const auto t1 = Clock::now();
-    reference.Step();
+    for (int k = 0; k < StepsPerBlock; ++k) reference.Step();
     const auto t2 = Clock::now();
     program += t1 - t0;
     inDouble += t2 - t1;
-    if (++steps == StepsPerScene) {
+    steps += StepsPerBlock;
+    if (steps == StepsPerScene) {
       steps = 0;
       LoadScene(start, n);
       reference.Load(loaded, n, SceneG);
@@ -148,15 +157,17 @@ void BM_StepAgainstReference(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(reference.Bodies);
   platform::CloseGraph();
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["program_us"] = std::chrono::duration<double, std::micro>(program).count() / iterations;
-  state.counters["double_us"] = std::chrono::duration<double, std::micro>(inDouble).count() / iterations;
-  state.counters["ratio"] = static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
+  const double stepsRun = static_cast<double>(state.iterations()) * StepsPerBlock;
+  using Micro = std::chrono::duration<double, std::micro>;
+  state.counters["program_us"] = Micro(program).count() / stepsRun;
+  state.counters["double_us"] = Micro(inDouble).count() / stepsRun;
+  state.counters["ratio"] =
+      static_cast<double>(program.count()) / static_cast<double>(inDouble.count());
 }
 
-BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(60);
+BENCHMARK(BM_Step)->Arg(2)->Arg(10)->Arg(30)->Arg(60);
 BENCHMARK(BM_StepWithKeyPoll)->Arg(2)->Arg(10)->Arg(60);
-BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(60);
+BENCHMARK(BM_StepAgainstReference)->Arg(2)->Arg(10)->Arg(30)->Arg(60);
 BENCHMARK(BM_Reference<bench::ReferenceScene<double>>)
     ->Name("BM_ReferenceDoubleStep")
     ->Arg(2)

@@ -56,9 +56,11 @@ struct ReferenceOps<real> {
 
 // The program's step, routine for routine (nbody/gravity_step.cpp, nbody/pair_measure.h,
 // nbody/simulation.cpp): each pair taken once for its distance and the pulls on both of its
-// bodies, the pair's record of positions and shares written by the distance and checked by both
-// pulls, every quantity in the program's order of operations, the same tests of coincident
-// bodies and test particles, the same motion and the same clamped plotting.
+// bodies, the pairs of one body all measured (positions and shares in the pair's record, the
+// distance, both pulls) before their pulls are applied in order, every quantity in the program's
+// order of operations, the same tests of coincident bodies and test particles, the same motion
+// and the same clamped plotting. Where the program works out two like operations in two lanes,
+// this does them one after the other: plain double arithmetic, as written.
 template <typename Number>
 struct ReferenceScene {
   using Ops = ReferenceOps<Number>;
@@ -73,7 +75,11 @@ struct ReferenceScene {
   std::array<Body, nbody::MaxBodies + 1> Bodies{};
   int Count = 0;
   Number G{};
-  Measured LastPair;
+  struct MeasuredPair {
+    Measured Shares;
+    Number PullFirst{}, PullSecond{};
+  };
+  std::array<MeasuredPair, nbody::MaxBodies + 1> MeasuredPairs{};
 
   // Bodies as the program's table holds them.
   void Load(const std::array<nbody::Body, nbody::MaxBodies + 1>& bodies, int n, double g) {
@@ -85,26 +91,21 @@ struct ReferenceScene {
                    Ops::Make(bodies[k].Mass.ToDouble())};
   }
 
-  void Measure(const Body& first, const Body& second, Number& dx, Number& dy) {
+  static void Measure(Measured& record, const Body& first, const Body& second, Number& dx,
+                      Number& dy) {
     dx = first.PosX - second.PosX;
     dy = first.PosY - second.PosY;
-    LastPair.PosX1 = Ops::Bits(first.PosX);
-    LastPair.PosY1 = Ops::Bits(first.PosY);
-    LastPair.PosX2 = Ops::Bits(second.PosX);
-    LastPair.PosY2 = Ops::Bits(second.PosY);
-    if (first.PosX != second.PosX) LastPair.AlongX = Ops::AxisFactor(dy, dx);
-    if (first.PosY != second.PosY) LastPair.AlongY = Ops::AxisFactor(dx, dy);
+    record.PosX1 = Ops::Bits(first.PosX);
+    record.PosY1 = Ops::Bits(first.PosY);
+    record.PosX2 = Ops::Bits(second.PosX);
+    record.PosY2 = Ops::Bits(second.PosY);
+    if (first.PosX != second.PosX) record.AlongX = Ops::AxisFactor(dy, dx);
+    if (first.PosY != second.PosY) record.AlongY = Ops::AxisFactor(dx, dy);
   }
 
-  bool Holds(const Body& first, const Body& second) const {
-    return ((Ops::Bits(first.PosX) ^ LastPair.PosX1) | (Ops::Bits(first.PosY) ^ LastPair.PosY1) |
-            (Ops::Bits(second.PosX) ^ LastPair.PosX2) |
-            (Ops::Bits(second.PosY) ^ LastPair.PosY2)) == 0;
-  }
-
-  Number Distance(int i, int j) {
+  Number Distance(Measured& record, int i, int j) {
     Number dx, dy;
-    Measure(Bodies[i], Bodies[j], dx, dy);
+    Measure(record, Bodies[i], Bodies[j], dx, dy);
     return Ops::Sqrt(dx * dx + dy * dy);
   }
 
@@ -115,31 +116,32 @@ struct ReferenceScene {
     return (((G * massI) * massJ) / rSquared) / massI;
   }
 
-  void ApplyPull(Number a, int i, int j) {
-    Body& body = Bodies[i];
-    const Body& other = Bodies[j];
-    const bool held = Ops::Bits(body.PosX) == LastPair.PosX1 ? Holds(body, other)
-                                                             : Holds(other, body);
-    if (!held) {
-      Number dx, dy;
-      Measure(body, other, dx, dy);
-    }
+  // The pull on a body towards the other with the shares of the pair as measured.
+  static void ApplyShares(Number a, Body& body, const Body& other, const Measured& shares) {
     if (body.PosX > other.PosX)
-      body.VelX = body.VelX - a * LastPair.AlongX;
+      body.VelX = body.VelX - a * shares.AlongX;
     else if (body.PosX < other.PosX)
-      body.VelX = body.VelX + a * LastPair.AlongX;
+      body.VelX = body.VelX + a * shares.AlongX;
     if (body.PosY > other.PosY)
-      body.VelY = body.VelY - a * LastPair.AlongY;
+      body.VelY = body.VelY - a * shares.AlongY;
     else if (body.PosY < other.PosY)
-      body.VelY = body.VelY + a * LastPair.AlongY;
+      body.VelY = body.VelY + a * shares.AlongY;
   }
 
+  // As the program's step: the pairs of one body all measured, with their pulls, and then the
+  // pulls applied in the order of the pairs.
   [[gnu::flatten]] void GravityStep() {
+    std::array<MeasuredPair, nbody::MaxBodies + 1>& measured = MeasuredPairs;
     for (int i = 1; i <= Count; ++i) {
       for (int j = i + 1; j <= Count; ++j) {
-        const Number r = Distance(i, j);
-        ApplyPull(PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass), i, j);
-        ApplyPull(PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass), j, i);
+        MeasuredPair& pair = measured[j];
+        const Number r = Distance(pair.Shares, i, j);
+        pair.PullFirst = PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass);
+        pair.PullSecond = PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass);
+      }
+      for (int j = i + 1; j <= Count; ++j) {
+        ApplyShares(measured[j].PullFirst, Bodies[i], Bodies[j], measured[j].Shares);
+        ApplyShares(measured[j].PullSecond, Bodies[j], Bodies[i], measured[j].Shares);
       }
     }
   }

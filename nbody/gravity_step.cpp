@@ -3,6 +3,8 @@
 // every body on every other through these three. All arithmetic in reals, every quantity
 // computed in the order the physics is written in; only where a result would leave the range
 // of a real does it count as its limit instead.
+#include <array>
+
 #include "nbody/pair_measure.h"
 #include "nbody/real_range.h"
 #include "nbody/simulation.h"
@@ -13,10 +15,17 @@ namespace nbody {
 namespace {
 
 // The pair last measured, by Distance or by a pull on two bodies measured afresh.
-// NOTE: the step measures each pair's distance and then pulls its two bodies, one right after
-// the other (GravityStep): both pulls find the pair's shares in the record and work out neither
-// again.
+// NOTE: pulls on a pair's two bodies right after its Distance find the pair's shares in the
+// record and work out neither again.
 pairs::PairRecord LastPair;
+
+// The pairs of one body as GravityStep measures them, with the pulls on both bodies of each:
+// the step's own records, in place of LastPair.
+struct MeasuredPair {
+  pairs::PairRecord Shares;
+  platform::RealPair Pulls;
+};
+std::array<MeasuredPair, MaxBodies + 1> MeasuredPairs;
 
 }  // namespace
 
@@ -50,10 +59,11 @@ real PullAcceleration(real r, real massI, real massJ) {
   return NearestRealOrLimit(G.ToDouble() * massJ.ToDouble() / (rd * rd));
 }
 
-void ApplyPull(real a, std::int16_t i, std::int16_t j) {
-  Body& body = Bodies[i];
-  const Body& other = Bodies[j];
-  const pairs::PairRecord& shares = pairs::MeasuredOnce(LastPair, body, other);
+namespace {
+
+// The pull of acceleration a on a body towards the other, with the shares of the pair as
+// measured.
+void ApplyShares(real a, Body& body, const Body& other, const pairs::PairRecord& shares) {
   if (body.PosX > other.PosX)
     body.VelX = DifferenceOrLimit(body.VelX, a * shares.AlongX);
   else if (body.PosX < other.PosX)
@@ -64,21 +74,100 @@ void ApplyPull(real a, std::int16_t i, std::int16_t j) {
     body.VelY = SumOrLimit(body.VelY, a * shares.AlongY);
 }
 
+}  // namespace
+
+void ApplyPull(real a, std::int16_t i, std::int16_t j) {
+  Body& body = Bodies[i];
+  const Body& other = Bodies[j];
+  ApplyShares(a, body, other, pairs::MeasuredOnce(LastPair, body, other));
+}
+
+namespace {
+
+// PullAcceleration(r, massI, massJ) and PullAcceleration(r, massJ, massI): the accelerations of
+// the two bodies of a pair, worked out in two lanes where both masses are nonzero and no result
+// takes a slow way.
+// NOTE: each lane runs PullAcceleration's own operations in its order (G times the body's mass,
+// times the other's, over r * r, over the body's mass); a lane that would leave the range, fall
+// below it or land halfway between two reals clouds the check, and both pulls are then worked
+// out one by one.
+platform::RealPair PullAccelerations(real r, real massI, real massJ) {
+  bool beyond = false;
+  const real rSquared = platform::BoundedProduct(r, r, beyond);
+  if (!beyond & (rSquared != real(0)) & (massI != real(0)) & (massJ != real(0))) [[likely]] {
+    platform::LaneCheck check;
+    const platform::RealLanes masses(massI, massJ);
+    const platform::RealLanes gm = BoundedProduct(platform::RealLanes(G, G), masses, check);
+    const platform::RealLanes product =
+        BoundedProduct(gm, platform::RealLanes(massJ, massI), check);
+    const platform::RealLanes force =
+        BoundedQuotient(product, platform::RealLanes(rSquared, rSquared), check);
+    const platform::RealLanes a = BoundedQuotient(force, masses, check);
+    if (check.Clear()) [[likely]]
+      return {a.First(), a.Second()};
+  }
+  return {PullAcceleration(r, massI, massJ), PullAcceleration(r, massJ, massI)};
+}
+
+// ApplyShares of a pair's two pulls, on its first body and on its second: along each axis where
+// the two bodies differ, the two changes of velocity in two lanes, where no lane takes a slow
+// way; else the two pulls one by one.
+// NOTE: the second body's pull is taken negated, so that one operation serves both lanes: the
+// body further along an axis is pulled back and the other forward, and x - (-y) is x + y to the
+// last bit.
+void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
+  const pairs::PairRecord& shares = pair.Shares;
+  const platform::RealLanes pulls(pair.Pulls.First, -pair.Pulls.Second);
+  platform::LaneCheck check;
+  platform::RealLanes velX(first.VelX, second.VelX);
+  platform::RealLanes velY(first.VelY, second.VelY);
+  if (first.PosX != second.PosX) {
+    const platform::RealLanes change =
+        BoundedProduct(pulls, platform::RealLanes(shares.AlongX, shares.AlongX), check);
+    velX = first.PosX > second.PosX ? BoundedDifference(velX, change, check)
+                                    : BoundedSum(velX, change, check);
+  }
+  if (first.PosY != second.PosY) {
+    const platform::RealLanes change =
+        BoundedProduct(pulls, platform::RealLanes(shares.AlongY, shares.AlongY), check);
+    velY = first.PosY > second.PosY ? BoundedDifference(velY, change, check)
+                                    : BoundedSum(velY, change, check);
+  }
+  if (check.Clear()) [[likely]] {
+    first.VelX = velX.First();
+    second.VelX = velX.Second();
+    first.VelY = velY.First();
+    second.VelY = velY.Second();
+    return;
+  }
+  ApplyShares(pair.Pulls.First, first, second, shares);
+  ApplyShares(pair.Pulls.Second, second, first, shares);
+}
+
+}  // namespace
+
 // NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
 // bodies. Taking the pairs (i, j) with i < j in order, i outer, still adds the pulls on every
 // body in the order of the other bodies' numbers, on the positions at the start of the step, as
 // the pull of every j on every i in turn would.
+// NOTE: the pairs of one body i are first all measured, with their pulls, and only then
+// applied: the measures depend on the positions alone, which the step leaves as they are, so
+// the processor works on several pairs at once instead of one long chain of operations after
+// another; the pulls are still applied in the order of the pairs.
 // NOTE: flattened, so that the pair loop runs with every routine inlined. The step's work runs
 // in a function of its own with nothing to destroy, apart from the RoutineName that names it:
 // in the web build every call made where an object waits to be destroyed goes through a
 // trampoline in JavaScript, which cost the real's rare paths more than their own work.
 [[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
+  std::array<MeasuredPair, MaxBodies + 1>& measured = MeasuredPairs;
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
-      const real r = Distance(i, j);
-      ApplyPull(PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass), i, j);
-      ApplyPull(PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass), j, i);
+      MeasuredPair& pair = measured[j];
+      const real r = pairs::Length(pairs::Measure(pair.Shares, Bodies[i], Bodies[j]));
+      pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
     }
+    for (std::int16_t j = i + 1; j <= BodyCount; ++j)
+      ApplyBothShares(measured[j], Bodies[i], Bodies[j]);
   }
 }
 

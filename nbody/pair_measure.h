@@ -31,15 +31,28 @@ inline std::uint64_t DoubleBits(double value) {
 // A real's bits, as the double that holds it.
 inline std::uint64_t BitsOf(real value) { return DoubleBits(value.ToDouble()); }
 
+// NOTE: both differences in two lanes, one at a time where either takes a slow way.
 inline Separation SeparationOf(const Body& first, const Body& second) {
+  platform::LaneCheck check;
+  const platform::RealLanes d = BoundedDifference(platform::RealLanes(first.PosX, first.PosY),
+                                                  platform::RealLanes(second.PosX, second.PosY),
+                                                  check);
+  if (check.Clear()) [[likely]]
+    return {d.First(), d.Second()};
   return {DifferenceOrLimit(first.PosX, second.PosX), DifferenceOrLimit(first.PosY, second.PosY)};
 }
 
 // sqrt(dx * dx + dy * dy).
 inline real Length(Separation s) {
   bool beyond = false;
-  const real squareX = platform::BoundedProduct(s.Dx, s.Dx, beyond);
-  const real squareY = platform::BoundedProduct(s.Dy, s.Dy, beyond);
+  // NOTE: both squares in two lanes, one at a time where either takes a slow way.
+  platform::LaneCheck check;
+  const platform::RealLanes d(s.Dx, s.Dy);
+  const platform::RealLanes squares = BoundedProduct(d, d, check);
+  const real squareX =
+      check.Clear() ? squares.First() : platform::BoundedProduct(s.Dx, s.Dx, beyond);
+  const real squareY =
+      check.Clear() ? squares.Second() : platform::BoundedProduct(s.Dy, s.Dy, beyond);
   const real sum = platform::BoundedSumOfNonNegatives(squareX, squareY, beyond);
   if (!beyond) [[likely]]
     return platform::Sqrt(sum);
@@ -75,8 +88,21 @@ inline Separation Measure(PairRecord& record, const Body& first, const Body& sec
   record.PosY1 = BitsOf(first.PosY);
   record.PosX2 = BitsOf(second.PosX);
   record.PosY2 = BitsOf(second.PosY);
-  if (first.PosX != second.PosX) record.AlongX = AxisFactor(s.Dy, s.Dx);
-  if (first.PosY != second.PosY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+  const bool acrossX = first.PosX != second.PosX;
+  const bool acrossY = first.PosY != second.PosY;
+  if (acrossX & acrossY) [[likely]] {
+    // NOTE: both shares at once, the quotients, their arctangents and the cosines in two
+    // lanes: the same reals as AxisFactor gives each.
+    const platform::RealPair quotients = platform::BoundedQuotientPair(s.Dy, s.Dx, s.Dx, s.Dy);
+    const platform::RealPair angles =
+        platform::ArcTanPair(platform::Abs(quotients.First), platform::Abs(quotients.Second));
+    const platform::RealPair shares = platform::CosPair(angles.First, angles.Second);
+    record.AlongX = shares.First;
+    record.AlongY = shares.Second;
+  } else {
+    if (acrossX) record.AlongX = AxisFactor(s.Dy, s.Dx);
+    if (acrossY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+  }
   return s;
 }
 

@@ -27,6 +27,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/real/trig_kernels.h"
+
 namespace platform {
 namespace detail {
 
@@ -219,6 +221,8 @@ class real {
   friend real Sin(real x);
   friend real Cos(real x);
   friend real ArcTan(real x);
+  friend struct RealPair ArcTanPair(real a, real b);
+  friend struct RealPair CosPair(real a, real b);
   friend real Abs(real x) noexcept;
   friend real Pi();
 
@@ -230,6 +234,8 @@ class real {
   friend real BoundedDifference(real a, real b);
   friend real BoundedProduct(real a, real b);
   friend real BoundedQuotient(real n, real d);
+  friend struct RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2);
+  friend class RealLanes;
   friend real BoundedSumOfNonNegatives(real a, real b, bool& beyond);
   friend real ExactDifference(real a, real b) noexcept;
 
@@ -302,6 +308,105 @@ inline bool SurelyWithin(HalfUnitUp up) noexcept {
 }
 
 }  // namespace detail
+
+// Two results at once.
+struct RealPair {
+  real First;
+  real Second;
+};
+
+namespace detail {
+
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// Each lane rounded to a real as AddHalfUnit does (Cut), and the lane's bits with half a unit
+// added (Up).
+struct RoundedLanes {
+  Lanes Cut;
+  LaneBits Up;
+  // Whether the lane's value lies within kMidpointMargin of the middle between two reals.
+  bool NearMidpoint(int lane) const noexcept {
+    return NearRealMidpoint(Up[lane] - kHalfDropped);
+  }
+  bool EitherNearMidpoint() const noexcept {
+    const LaneBits margin = (Up + kMidpointMargin) & kDroppedBits;
+    return (margin[0] <= 2 * kMidpointMargin) | (margin[1] <= 2 * kMidpointMargin);
+  }
+};
+
+inline RoundedLanes RoundLanes(Lanes p) noexcept {
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+  return {reinterpret_cast<Lanes>(up & ~kDroppedBits), up};
+}
+
+using LaneWords = std::uint32_t __attribute__((vector_size(16)));
+
+// Each lane rounded as AddHalfUnit does; a lane whose result SurelyWithin would not pass (halfway
+// between two reals, or not surely inside the range) marks its word in `bad`.
+// NOTE: the tests run on 32-bit words, which the vector unit compares: the exponent's on the
+// upper word of each lane, the dropped bits' on the lower.
+inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
+  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+#if defined(__SSE2__)
+  const LaneWords words = reinterpret_cast<LaneWords>(up);
+  const LaneWords outside = reinterpret_cast<LaneWords>(
+      (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);
+  const LaneWords halfway = reinterpret_cast<LaneWords>((words & kDroppedBits) == 0);
+  const LaneWords upper = {0, ~0u, 0, ~0u};
+  bad |= reinterpret_cast<LaneBits>((outside & upper) | (halfway & ~upper));
+#else
+  // NOTE: with no vector unit the lanes are worked one after the other anyway: the tests of
+  // SurelyWithin, on each lane's bits.
+  bad[0] |= !SurelyWithin({up[0], 0.0});
+  bad[1] |= !SurelyWithin({up[1], 0.0});
+#endif
+  return reinterpret_cast<Lanes>(up & ~kDroppedBits);
+}
+
+}  // namespace detail
+
+// Whether a chain of operations on RealLanes stayed where they round as the single operations
+// do.
+class LaneCheck {
+ public:
+  bool Clear() const noexcept { return (bad_[0] | bad_[1]) == 0; }
+
+ private:
+  friend class RealLanes;
+  detail::LaneBits bad_ = {0, 0};
+};
+
+// Two reals side by side, for two like chains of operations worked out together. An operation
+// gives in each lane the real the Bounded operation gives, as long as the LaneCheck it marks
+// stays clear: a lane whose result would need the Bounded operation's slow way (halfway between
+// two reals, at or beyond the ends of the range, or a division by zero) clouds it, and the
+// caller then works the chain out again one real at a time.
+class RealLanes {
+ public:
+  RealLanes(real first, real second) noexcept : lanes_{first.value_, second.value_} {}
+  real First() const noexcept { return real(real::Exact{}, lanes_[0]); }
+  real Second() const noexcept { return real(real::Exact{}, lanes_[1]); }
+
+  friend RealLanes BoundedSum(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(a.lanes_ + b.lanes_, Bad(check)));
+  }
+  friend RealLanes BoundedDifference(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(a.lanes_ - b.lanes_, Bad(check)));
+  }
+  friend RealLanes BoundedProduct(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(a.lanes_ * b.lanes_, Bad(check)));
+  }
+  friend RealLanes BoundedQuotient(RealLanes n, RealLanes d, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundLanesChecked(n.lanes_ / d.lanes_, Bad(check)));
+  }
+
+ private:
+  explicit RealLanes(detail::Lanes lanes) noexcept : lanes_(lanes) {}
+  static detail::LaneBits& Bad(LaneCheck& check) noexcept { return check.bad_; }
+  detail::Lanes lanes_;
+};
 
 template <auto Midpoint, typename... Operands>
 inline real real::RoundedOrLimit(double p, bool* beyond, Operands... operands) {
@@ -395,6 +500,16 @@ inline real real::QuotientOrLimit(real n, real d, bool* beyond) {
   return QuotientOutside(q, n.value_, d.value_, beyond);
 }
 
+// {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)}, in two lanes.
+inline RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2) {
+  const detail::Lanes q = detail::Lanes{n1.value_, n2.value_} / detail::Lanes{d1.value_, d2.value_};
+  detail::LaneBits bad = {0, 0};
+  const detail::Lanes cut = detail::RoundLanesChecked(q, bad);
+  if ((bad[0] | bad[1]) == 0) [[likely]]
+    return {real(real::Exact{}, cut[0]), real(real::Exact{}, cut[1])};
+  return {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)};
+}
+
 // a + b for two reals of 0 or more, as BoundedSum, without a branch on the result lying
 // halfway between two reals.
 // NOTE: for sums of like size (the two squares of a distance), which are exact in double and
@@ -441,12 +556,60 @@ inline real BoundedProduct(real a, real b) {
 inline real BoundedQuotient(real n, real d) { return real::QuotientOrLimit(n, d, nullptr); }
 
 // Sine, cosine and arctangent in radians: the library's double result rounded to a real.
+// NOTE: the cosine of a magnitude up to pi and every arctangent are worked out by the kernels of
+// real/trig_kernels.h, which are cheaper than the library's and close enough to round to the very
+// real the library's result rounds to; where a kernel's value lies near the middle between two
+// reals, the library's result decides.
 inline real Sin(real x) { return real(real::Exact{}, detail::RoundToReal(std::sin(x.value_))); }
-inline real Cos(real x) { return real(real::Exact{}, detail::RoundToReal(std::cos(x.value_))); }
+
+inline real Cos(real x) {
+  const double magnitude = std::fabs(x.value_);
+  if (magnitude <= detail::kCosKernelLimit) [[likely]] {
+    // NOTE: the cosine of such a real lies from about 2^-41 to 1 in magnitude: no test of the
+    // range.
+    const detail::HalfUnitUp up = detail::AddHalfUnit(detail::CosOfSmall(magnitude));
+    if (!detail::NearRealMidpoint(up.Bits - detail::kHalfDropped)) [[likely]]
+      return real(real::Exact{}, up.Cut);
+  }
+  return real(real::Exact{}, detail::RoundToReal(std::cos(x.value_)));
+}
+
 // NOTE: the arctangent of a real is 0, or of a magnitude from the smallest real (where it is the
 // real itself) to pi / 2, so its rounding needs no test of the range.
 inline real ArcTan(real x) {
+  const double p = std::copysign(detail::ArcTanOfNonNegative(std::fabs(x.value_)), x.value_);
+  const detail::HalfUnitUp up = detail::AddHalfUnit(p);
+  if (!detail::NearRealMidpoint(up.Bits - detail::kHalfDropped)) [[likely]]
+    return real(real::Exact{}, up.Cut);
   return real::RoundedWithinRange<detail::TieToEven>(std::atan(x.value_));
+}
+
+// {ArcTan(a), ArcTan(b)}, in two lanes.
+inline RealPair ArcTanPair(real a, real b) {
+  const detail::Lanes x{a.value_, b.value_};
+  const detail::LaneBits sign = reinterpret_cast<detail::LaneBits>(x) & detail::kSignBit;
+  const detail::Lanes magnitude =
+      reinterpret_cast<detail::Lanes>(reinterpret_cast<detail::LaneBits>(x) ^ sign);
+  const detail::Lanes p = reinterpret_cast<detail::Lanes>(
+      reinterpret_cast<detail::LaneBits>(detail::ArcTanOfNonNegative(magnitude)) | sign);
+  const detail::RoundedLanes rounded = detail::RoundLanes(p);
+  if (rounded.EitherNearMidpoint()) [[unlikely]]
+    return {rounded.NearMidpoint(0) ? ArcTan(a) : real(real::Exact{}, rounded.Cut[0]),
+            rounded.NearMidpoint(1) ? ArcTan(b) : real(real::Exact{}, rounded.Cut[1])};
+  return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
+}
+
+// {Cos(a), Cos(b)}, in two lanes.
+inline RealPair CosPair(real a, real b) {
+  const detail::Lanes magnitude{std::fabs(a.value_), std::fabs(b.value_)};
+  const detail::RoundedLanes rounded = detail::RoundLanes(detail::CosOfSmall(magnitude));
+  const bool beyondFirst = !(magnitude[0] <= detail::kCosKernelLimit);
+  const bool beyondSecond = !(magnitude[1] <= detail::kCosKernelLimit);
+  if (rounded.EitherNearMidpoint() | beyondFirst | beyondSecond) [[unlikely]]
+    return {beyondFirst || rounded.NearMidpoint(0) ? Cos(a) : real(real::Exact{}, rounded.Cut[0]),
+            beyondSecond || rounded.NearMidpoint(1) ? Cos(b)
+                                                    : real(real::Exact{}, rounded.Cut[1])};
+  return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 
 inline real Abs(real x) noexcept { return real(real::Exact{}, std::fabs(x.value_)); }

@@ -1,0 +1,142 @@
+// Tests of the reals in two lanes: the pair functions (arctangent, cosine, bounded quotient) and
+// the RealLanes operations give what the single operations give, and a chain whose lane would
+// take a slow way (halfway between two reals, beyond the range, below it, a division by zero)
+// says so.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/real.h"
+
+namespace platform {
+namespace {
+
+// A real from every kind of value the lanes meet: zeros, screen-sized values, both signs, and
+// magnitudes from the whole range.
+class WildReals {
+ public:
+  real operator()() {
+    const double sign = unit_(random_) < 0.5 ? -1 : 1;
+    switch (random_() % 5) {
+      case 0: return real(0);
+      case 1: return real(sign * 4 * unit_(random_));
+      case 2: return real(sign * std::exp2(60 * unit_(random_) - 30));
+      case 3: return real(sign * 1.5707963267948966 * unit_(random_));
+      default: return real(sign * std::exp2(250 * unit_(random_) - 125));
+    }
+  }
+
+ private:
+  std::mt19937_64 random_{7};
+  std::uniform_real_distribution<double> unit_{0.0, 1.0};
+};
+
+// The two-lane forms against the single ones, on pairs that mix every case: one lane or both
+// near a middle, a cosine beyond pi in one lane, zeros, both signs, and quotients beyond the
+// range or by zero.
+TEST(RealLanesTest, PairsGiveWhatTheSingleFunctionsGive) {
+  WildReals wild;
+  for (int k = 0; k < 200000; ++k) {
+    const real a = wild(), b = wild();
+    const RealPair angles = ArcTanPair(a, b);
+    ASSERT_EQ(angles.First.ToDouble(), ArcTan(a).ToDouble()) << a.ToDouble();
+    ASSERT_EQ(angles.Second.ToDouble(), ArcTan(b).ToDouble()) << b.ToDouble();
+    const RealPair cosines = CosPair(a, b);
+    ASSERT_EQ(cosines.First.ToDouble(), Cos(a).ToDouble()) << a.ToDouble();
+    ASSERT_EQ(cosines.Second.ToDouble(), Cos(b).ToDouble()) << b.ToDouble();
+    const real c = wild(), d = wild();
+    bool beyond = false;
+    const RealPair quotients = BoundedQuotientPair(a, b, c, d);
+    ASSERT_EQ(quotients.First.ToDouble(), BoundedQuotient(a, b, beyond).ToDouble())
+        << a.ToDouble() << " / " << b.ToDouble();
+    ASSERT_EQ(quotients.Second.ToDouble(), BoundedQuotient(c, d, beyond).ToDouble())
+        << c.ToDouble() << " / " << d.ToDouble();
+  }
+}
+
+// Each RealLanes operation, lane by lane, against the Bounded operation: equal wherever the check
+// stays clear, and clear wherever both lanes' operations take their fast way, which is nearly
+// always for values of like size.
+TEST(RealLanesTest, OperationsGiveWhatTheBoundedOnesGiveWhileClear) {
+  WildReals wild;
+  struct Op {
+    const char* Name;
+    RealLanes (*Lanes)(RealLanes, RealLanes, LaneCheck&);
+    real (*Single)(real, real, bool&);
+  };
+  const Op ops[] = {
+      {"sum", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedSum(a, b, c); },
+       [](real a, real b, bool& beyond) { return BoundedSum(a, b, beyond); }},
+      {"difference",
+       [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedDifference(a, b, c); },
+       [](real a, real b, bool& beyond) { return BoundedDifference(a, b, beyond); }},
+      {"product", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedProduct(a, b, c); },
+       [](real a, real b, bool& beyond) { return BoundedProduct(a, b, beyond); }},
+      {"quotient", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedQuotient(a, b, c); },
+       [](real a, real b, bool& beyond) { return BoundedQuotient(a, b, beyond); }},
+  };
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.Name);
+    int clear = 0;
+    for (int k = 0; k < 100000; ++k) {
+      const real a1 = wild(), a2 = wild(), b1 = wild(), b2 = wild();
+      LaneCheck check;
+      const RealLanes result = op.Lanes(RealLanes(a1, a2), RealLanes(b1, b2), check);
+      if (!check.Clear()) continue;
+      ++clear;
+      bool beyond = false;
+      ASSERT_EQ(result.First().ToDouble(), op.Single(a1, b1, beyond).ToDouble())
+          << a1.ToDouble() << ", " << b1.ToDouble();
+      ASSERT_EQ(result.Second().ToDouble(), op.Single(a2, b2, beyond).ToDouble())
+          << a2.ToDouble() << ", " << b2.ToDouble();
+      ASSERT_FALSE(beyond);
+    }
+    EXPECT_GT(clear, 20000);
+  }
+}
+
+// Each case that needs the slow way clouds the check, in either lane, and stays clouded through
+// the rest of the chain.
+TEST(RealLanesTest, ASlowCaseInEitherLaneCloudsTheChain) {
+  const real one(1), three(3);
+  const real halfway = real(1) + real(std::ldexp(1.0, -39));  // times 1.5 lies halfway
+  struct Case {
+    const char* What;
+    real A, B;
+    int Op;  // 0 difference, 1 product, 2 quotient, 3 sum
+  };
+  const Case cases[] = {
+      {"a result of 0", three, three, 0},
+      {"a sum of 0", three, -three, 3},
+      {"a sum beyond the range", real(1.7e38), real(1.7e38), 3},
+      {"a sum halfway between two reals", halfway, real(2), 3},
+      {"a product halfway between two reals", halfway, real(1.5), 1},
+      {"a product beyond the range", real(1e30), real(1e30), 1},
+      {"a product below the range", real(1e-30), real(1e-30), 1},
+      {"a division by zero", one, real(0), 2},
+      {"0 / 0", real(0), real(0), 2},
+      {"a quotient beyond the range", real(1e30), real(1e-30), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (int lane = 0; lane < 2; ++lane) {
+      const RealLanes a = lane == 0 ? RealLanes(c.A, three) : RealLanes(three, c.A);
+      const RealLanes b = lane == 0 ? RealLanes(c.B, one) : RealLanes(one, c.B);
+      LaneCheck check;
+      const RealLanes result = c.Op == 0   ? BoundedDifference(a, b, check)
+                               : c.Op == 1 ? BoundedProduct(a, b, check)
+                               : c.Op == 2 ? BoundedQuotient(a, b, check)
+                                           : BoundedSum(a, b, check);
+      EXPECT_FALSE(check.Clear()) << "lane " << lane;
+      BoundedProduct(result, RealLanes(one, one), check);
+      EXPECT_FALSE(check.Clear()) << "lane " << lane << ", one operation on";
+    }
+  }
+  LaneCheck check;
+  BoundedProduct(RealLanes(three, real(0.5)), RealLanes(one, three), check);
+  EXPECT_TRUE(check.Clear()) << "exact results of like size";
+}
+
+}  // namespace
+}  // namespace platform
