@@ -27,9 +27,12 @@ std::vector<void (*)()>& Hooks() {
 }
 
 // Held while the exit hooks run, and by ExitNow until the process ends.
-// NOTE: never destroyed, so a thread ending the process after main has returned still finds it.
+// NOTE: built in place and never destroyed, so a thread ending the process after main has
+// returned still finds it; and asking for it takes no memory, which a stop for want of memory
+// relies on.
 std::mutex& ExitMutex() {
-  static auto* mutex = new std::mutex;
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static auto* mutex = new (storage) std::mutex;
   return *mutex;
 }
 
