@@ -204,6 +204,29 @@ TEST_F(LandscapeTest, ClearsTheScreenAndCopiesLinesWhateverTheWriteMode) {
   EXPECT_GT(lit, 640 * 480 / 4) << "a smoothed landscape covers much of the screen";
 }
 
+TEST_F(LandscapeTest, TheLandscapeOfAFixedSeedIsPinned) {
+  // The whole screen for fixed seeds, pixel for pixel: any change to the field's passes, the
+  // drawing or the line primitive shows here. The digest is FNV-1a over the 640 x 480 colours.
+  struct Case {
+    std::uint32_t Seed;
+    std::uint64_t Digest;
+  };
+  const Case cases[] = {
+      {31337u, 0x04ededcd58223107ull}, {1u, 0xe23345db15732328ull},
+      {0xDEADBEEFu, 0xa150b988312106b1ull}};
+  for (const auto& c : cases) {
+    platform::RandSeed() = c.Seed;
+    FillHeightField();
+    SmoothHeightField();
+    OpenScreen();
+    DrawLandscape();
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    for (const auto color : CaptureScreen()) digest = (digest ^ color) * 0x100000001b3ull;
+    EXPECT_EQ(digest, c.Digest) << "seed " << c.Seed << ": 0x" << std::hex << digest;
+    platform::CloseGraph();
+  }
+}
+
 TEST_F(LandscapeTest, MainWaitsForAKeyLeavesItUnreadAndCreditsAfterClosing) {
   platform::testing::UseManualClock(((13 * 60 + 45) * 60 + 7) * 100 + 42);
   std::string writtenWhileOpen;
