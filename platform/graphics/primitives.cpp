@@ -10,6 +10,59 @@
 namespace platform {
 namespace graphics {
 
+namespace {
+
+// One pixel of a line: copied, or combined with what is there.
+template <bool Xor>
+inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
+  pixel = Xor ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
+}
+
+// A line from (x1, y1) to (x2, y2), x1 <= x2, whose both ends are on the screen, so that every
+// pixel between is too: no clipping, and a pointer that walks the rows.
+// NOTE: the steps are those of the clipped loop below, which moves along the major axis at
+// every step (along x when dx >= |dy|, else along y), so the count of steps is the major
+// distance and only the minor axis needs the error test.
+template <bool Xor>
+void PlotLineInside(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color) {
+  const int dx = x2 - x1;
+  const int dy = -std::abs(y2 - y1);
+  const std::ptrdiff_t rowStep = y1 < y2 ? screen.Width : -screen.Width;
+  std::uint8_t* pixel = screen.Pixels.data() + static_cast<std::ptrdiff_t>(y1) * screen.Width + x1;
+  int error = dx + dy;
+  if (dx >= -dy) {
+    for (int step = 0;; ++step) {
+      SetLinePixel<Xor>(*pixel, color);
+      if (step == dx) break;
+      const int twice = 2 * error;
+      error += dy;
+      ++pixel;
+      if (twice <= dx) {
+        error += dx;
+        pixel += rowStep;
+      }
+    }
+  } else {
+    for (int step = 0;; --step) {
+      SetLinePixel<Xor>(*pixel, color);
+      if (step == dy) break;
+      const int twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        ++pixel;
+      }
+      error += dx;
+      pixel += rowStep;
+    }
+  }
+}
+
+bool OnScreen(const display::Screen& screen, int x, int y) {
+  return x >= 0 && y >= 0 && x < screen.Width && y < screen.Height;
+}
+
+}  // namespace
+
 void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color,
               bool xorMode) {
   // Drawn from the left end (the upper one when vertical), so a line has the same pixels
@@ -17,6 +70,14 @@ void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint
   if (x1 > x2 || (x1 == x2 && y1 > y2)) {
     std::swap(x1, x2);
     std::swap(y1, y2);
+  }
+  if (OnScreen(screen, x1, y1) && OnScreen(screen, x2, y2)) {
+    if (xorMode) {
+      PlotLineInside<true>(screen, x1, y1, x2, y2, color);
+    } else {
+      PlotLineInside<false>(screen, x1, y1, x2, y2, color);
+    }
+    return;
   }
   int dx = std::abs(x2 - x1);
   int dy = -std::abs(y2 - y1);
@@ -26,7 +87,7 @@ void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint
   int x = x1;
   int y = y1;
   for (;;) {
-    if (x >= 0 && y >= 0 && x < screen.Width && y < screen.Height) {
+    if (OnScreen(screen, x, y)) {
       std::uint8_t& pixel = screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x];
       pixel = xorMode ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
     }

@@ -84,19 +84,21 @@ TEST_F(GraphicsPrimitives, LinesAreClippedToTheScreen) {
 }
 
 TEST_F(GraphicsPrimitives, FansOfLinesInEveryDirectionAreAsPinned) {
-  // Fans of lines from points on and off the screen to the edge of a box around it, in every
-  // direction and length, many of them clipped: in XOR mode, so that a pixel set twice or
+  // Fans of lines from points on and off the screen to the edges of a box around it and of one
+  // inside it, in every direction and length, many of them clipped: in XOR mode, so that a pixel set twice or
   // missed shows, then in copy mode over it. The digest is FNV-1a over the 640 x 480 colours.
   const std::pair<int, int> centres[] = {{320, 240}, {0, 0}, {639, 479}, {-60, 200},
                                          {700, -40}, {17, 470}, {5000, 300}};
   std::vector<std::pair<int, int>> ends;
   for (int x = -120; x <= 760; x += 11) ends.push_back({x, -90}), ends.push_back({x, 570});
   for (int y = -90; y <= 570; y += 7) ends.push_back({-120, y}), ends.push_back({760, y});
+  for (int x = 2; x <= 637; x += 9) ends.push_back({x, 3}), ends.push_back({x, 476});
+  for (int y = 3; y <= 476; y += 5) ends.push_back({1, y}), ends.push_back({638, y});
   for (int i = 0; i <= 40; ++i) ends.push_back({300 + i, 200 + i / 3});  // short ones
   struct Case {
     std::int16_t Mode;
     std::uint64_t Digest;
-  } cases[] = {{XorPut, 0xdc01f494101a0f32ull}, {CopyPut, 0xb59d37b226de6f61ull}};
+  } cases[] = {{XorPut, 0xfe8c64a2be9abbbfull}, {CopyPut, 0x9aa5983a616a253aull}};
   int colour = 1;
   for (const Case& c : cases) {
     SetWriteMode(c.Mode);
