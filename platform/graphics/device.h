@@ -33,10 +33,21 @@ struct GraphicsState {
   std::int16_t Y = 0;
   std::int16_t LastResult = 0;
 };
-GraphicsState& Graphics();
+// NOTE: inline, with its state made at the first call as before: every drawing operation asks
+// for it several times, and a call into another file each time was a tenth of terrain's drawing.
+inline GraphicsState& Graphics() {
+  static GraphicsState state;
+  return state;
+}
 
+// Stops the program with the library's message for drawing with no screen open.
+[[noreturn]] void StopForNoScreen();
 // The open screen; stops the program with the library's message when none is open.
-display::Screen& OpenScreen();
+inline display::Screen& OpenScreen() {
+  GraphicsState& g = Graphics();
+  if (!g.Open) StopForNoScreen();
+  return g.Screen;
+}
 // Called by every drawing operation once it has drawn.
 void CountDrawing();
 void SetGraphResult(std::int16_t code);

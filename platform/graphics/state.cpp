@@ -15,21 +15,12 @@
 namespace platform {
 namespace graphics {
 
-GraphicsState& Graphics() {
-  static GraphicsState state;
-  return state;
-}
-
-display::Screen& OpenScreen() {
-  GraphicsState& g = Graphics();
-  if (!g.Open) {
-    ProgramStop stop;
-    stop.ExitCode = 1;
-    stop.Message = g.Closed ? "BGI Error:  Not in graphics mode"
-                            : "BGI Error: Graphics not initialized (use InitGraph)";
-    throw stop;
-  }
-  return g.Screen;
+void StopForNoScreen() {
+  ProgramStop stop;
+  stop.ExitCode = 1;
+  stop.Message = Graphics().Closed ? "BGI Error:  Not in graphics mode"
+                                   : "BGI Error: Graphics not initialized (use InitGraph)";
+  throw stop;
 }
 
 void CountDrawing() {

@@ -101,6 +101,11 @@ class NoDisplay final : public display::Display {
 TEST_F(GraphicsState, NoDisplaySaysWhyAndLaterDrawingStops) {
   NoDisplay none;
   display::OverrideDisplay(&none);
+  // NOTE: the off-screen display back before `none` goes, on every way out of the test: the
+  // next reset wakes whichever display is set.
+  struct PutBack {
+    ~PutBack() { display::OverrideDisplay(&display::OffscreenDisplay()); }
+  } putBack;
   std::int16_t driver = VGA, mode = VGAHi;
   InitGraph(driver, mode, "");
   EXPECT_EQ(GraphResult(), grNotDetected);
