@@ -1,6 +1,8 @@
 // Filling and smoothing of the height field. All integer arithmetic, in place.
 #include "terrain/height_field.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 
 namespace terrain {
@@ -25,6 +27,12 @@ void FillSquare(int top, int left, int size, Height value) {
 Height TileCorner(int p, int q) { return HeightField[p * TileSize][q * TileSize]; }
 
 void SetTile(int p, int q, Height value) { FillSquare(p * TileSize, q * TileSize, TileSize, value); }
+
+// Mean of eight pairs of heights at once, each byte of the words one height: the same truncated
+// halving of the 9-bit sum as Mean, as a + b = 2 (a and b) + (a xor b).
+std::uint64_t MeanOfEight(std::uint64_t a, std::uint64_t b) {
+  return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7F7F7F7F7Full);
+}
 
 }  // namespace
 
@@ -57,22 +65,34 @@ void BlendTilesHorizontally() {
   }
 }
 
+// NOTE: each column is its own running average, from row 0 down, and no column reads another;
+// so the rows go outer and a row's columns take their step together, eight to a word.
 void SmoothVertically() {
-  for (int c = 0; c < FieldSize; ++c) {
-    for (int r = 0; r < FieldSize - 1; ++r) {
-      const Height v = Mean(HeightField[r + 1][c], HeightField[r][c]);
-      HeightField[r][c] = v;
-      HeightField[r + 1][c] = v;
+  static_assert(FieldSize % 8 == 0, "the columns go in words of eight");
+  for (int r = 0; r < FieldSize - 1; ++r) {
+    Height* upper = HeightField[r].data();
+    Height* lower = HeightField[r + 1].data();
+    for (int c = 0; c < FieldSize; c += 8) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, lower + c, sizeof a);
+      std::memcpy(&b, upper + c, sizeof b);
+      const std::uint64_t v = MeanOfEight(a, b);
+      std::memcpy(upper + c, &v, sizeof v);
+      std::memcpy(lower + c, &v, sizeof v);
     }
   }
 }
 
+// NOTE: likewise each row is its own running average, from column 0 on: the columns go outer,
+// so that the rows' steps are independent of each other rather than each waiting on the last.
 void SmoothHorizontally() {
-  for (int r = 0; r < FieldSize; ++r) {
-    for (int c = 0; c < FieldSize - 1; ++c) {
-      const Height v = Mean(HeightField[r][c + 1], HeightField[r][c]);
-      HeightField[r][c] = v;
-      HeightField[r][c + 1] = v;
+  for (int c = 0; c < FieldSize - 1; ++c) {
+    for (int r = 0; r < FieldSize; ++r) {
+      HeightRow& row = HeightField[r];
+      const Height v = Mean(row[c + 1], row[c]);
+      row[c] = v;
+      row[c + 1] = v;
     }
   }
 }
