@@ -22,37 +22,36 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
 // pixel between is too: no clipping, and a pointer that walks the rows.
 // NOTE: the steps are those of the clipped loop below, which moves along the major axis at
 // every step (along x when dx >= |dy|, else along y), so the count of steps is the major
-// distance and only the minor axis needs the error test.
+// distance and only the minor axis needs the error test; the error is kept doubled, as that
+// loop tests it.
 template <bool Xor>
 void PlotLineInside(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color) {
   const int dx = x2 - x1;
   const int dy = -std::abs(y2 - y1);
   const std::ptrdiff_t rowStep = y1 < y2 ? screen.Width : -screen.Width;
   std::uint8_t* pixel = screen.Pixels.data() + static_cast<std::ptrdiff_t>(y1) * screen.Width + x1;
-  int error = dx + dy;
+  int twice = 2 * (dx + dy);
+  SetLinePixel<Xor>(*pixel, color);
   if (dx >= -dy) {
-    for (int step = 0;; ++step) {
-      SetLinePixel<Xor>(*pixel, color);
-      if (step == dx) break;
-      const int twice = 2 * error;
-      error += dy;
+    for (int steps = dx; steps > 0; --steps) {
+      const bool minorStep = twice <= dx;
+      twice += 2 * dy;
       ++pixel;
-      if (twice <= dx) {
-        error += dx;
+      if (minorStep) {
+        twice += 2 * dx;
         pixel += rowStep;
       }
+      SetLinePixel<Xor>(*pixel, color);
     }
   } else {
-    for (int step = 0;; --step) {
-      SetLinePixel<Xor>(*pixel, color);
-      if (step == dy) break;
-      const int twice = 2 * error;
+    for (int steps = -dy; steps > 0; --steps) {
       if (twice >= dy) {
-        error += dy;
+        twice += 2 * dy;
         ++pixel;
       }
-      error += dx;
+      twice += 2 * dx;
       pixel += rowStep;
+      SetLinePixel<Xor>(*pixel, color);
     }
   }
 }
@@ -89,7 +88,11 @@ void PlotLine(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint
   for (;;) {
     if (OnScreen(screen, x, y)) {
       std::uint8_t& pixel = screen.Pixels[static_cast<std::size_t>(y) * screen.Width + x];
-      pixel = xorMode ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
+      if (xorMode) {
+        SetLinePixel<true>(pixel, color);
+      } else {
+        SetLinePixel<false>(pixel, color);
+      }
     }
     if (x == x2 && y == y2) break;
     int twice = 2 * error;
