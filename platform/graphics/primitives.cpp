@@ -1,7 +1,8 @@
 // The drawing primitives: pixels, lines, circles, bars and 3-D bars, and clearing the screen.
 // All of them clip to the screen pixel by pixel, so a clipped figure keeps exactly the pixels
-// the unclipped one has on the screen.
+// the unclipped one has on the screen (a line with both ends on it has none to clip).
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/graphics.h"
