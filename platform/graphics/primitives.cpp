@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <numeric>
 
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
@@ -19,41 +20,66 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
   pixel = Xor ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
 }
 
-// A line from (x1, y1) to (x2, y2), x1 <= x2, whose both ends are on the screen, so that every
-// pixel between is too: no clipping, and a pointer that walks the rows.
+// The steps of a line with both ends on the screen, from its first pixel (set already) on: a
+// pointer that walks the rows, with no clipping.
 // NOTE: the steps are those of the clipped loop below, which moves along the major axis at
 // every step (along x when dx >= |dy|, else along y), so the count of steps is the major
 // distance and only the minor axis needs the error test; the error is kept doubled, as that
-// loop tests it.
+// loop tests it. A line whose distances share a factor g comes back to its first error after
+// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), so
+// when that part is short its steps are worked out once and then repeated g times.
+template <bool Xor, bool XMajor>
+void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
+                   std::ptrdiff_t rowStep) {
+  constexpr int kRepeatedSteps = 16;
+  int twice = 2 * (dx + dy);
+  auto step = [&]() -> std::ptrdiff_t {
+    if (XMajor) {
+      const bool minorStep = twice <= dx;
+      twice += 2 * dy;
+      if (!minorStep) return 1;
+      twice += 2 * dx;
+      return rowStep + 1;
+    }
+    const bool minorStep = twice >= dy;
+    twice += 2 * dx;
+    if (!minorStep) return rowStep;
+    twice += 2 * dy;
+    return rowStep + 1;
+  };
+  const int steps = XMajor ? dx : -dy;
+  const int period = steps / std::gcd(dx, -dy);
+  if (period > kRepeatedSteps) {
+    for (int left = steps; left > 0; --left) {
+      pixel += step();
+      SetLinePixel<Xor>(*pixel, color);
+    }
+    return;
+  }
+  std::ptrdiff_t repeated[kRepeatedSteps];
+  for (int i = 0; i < period; ++i) repeated[i] = step();
+  for (int times = steps / period; times > 0; --times) {
+    for (int i = 0; i < period; ++i) {
+      pixel += repeated[i];
+      SetLinePixel<Xor>(*pixel, color);
+    }
+  }
+}
+
+// A line from (x1, y1) to (x2, y2), x1 <= x2, whose both ends are on the screen, so that every
+// pixel between is too.
 template <bool Xor>
 void PlotLineInside(display::Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t color) {
   const int dx = x2 - x1;
   const int dy = -std::abs(y2 - y1);
   const std::ptrdiff_t rowStep = y1 < y2 ? screen.Width : -screen.Width;
   std::uint8_t* pixel = screen.Pixels.data() + static_cast<std::ptrdiff_t>(y1) * screen.Width + x1;
-  int twice = 2 * (dx + dy);
   SetLinePixel<Xor>(*pixel, color);
+  if (dx == 0 && dy == 0) return;
   if (dx >= -dy) {
-    for (int steps = dx; steps > 0; --steps) {
-      const bool minorStep = twice <= dx;
-      twice += 2 * dy;
-      ++pixel;
-      if (minorStep) {
-        twice += 2 * dx;
-        pixel += rowStep;
-      }
-      SetLinePixel<Xor>(*pixel, color);
-    }
+    PlotLineSteps<Xor, true>(pixel, color, dx, dy, rowStep);
   } else {
-    for (int steps = -dy; steps > 0; --steps) {
-      if (twice >= dy) {
-        twice += 2 * dy;
-        ++pixel;
-      }
-      twice += 2 * dx;
-      pixel += rowStep;
-      SetLinePixel<Xor>(*pixel, color);
-    }
+    PlotLineSteps<Xor, false>(pixel, color, dx, dy, rowStep);
   }
 }
 
