@@ -85,8 +85,9 @@ TEST_F(GraphicsPrimitives, LinesAreClippedToTheScreen) {
 
 TEST_F(GraphicsPrimitives, FansOfLinesInEveryDirectionAreAsPinned) {
   // Fans of lines from points on and off the screen to the edges of a box around it and of one
-  // inside it, in every direction and length, many of them clipped: in XOR mode, so that a pixel set twice or
-  // missed shows, then in copy mode over it. The digest is FNV-1a over the 640 x 480 colours.
+  // inside it, in every direction and length, many of them clipped: in XOR mode, so that a
+  // pixel set twice or missed shows, then in copy mode over it. The digest is FNV-1a over the
+  // 640 x 480 colours.
   const std::pair<int, int> centres[] = {{320, 240}, {0, 0}, {639, 479}, {-60, 200},
                                          {700, -40}, {17, 470}, {5000, 300}};
   std::vector<std::pair<int, int>> ends;
