@@ -348,8 +348,13 @@ using LaneWords = std::uint32_t __attribute__((vector_size(16)));
 inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
   constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
   constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+#if defined(__wasm_simd128__)
+  // NOTE: the WebAssembly compiler (clang 14) never finishes a function where a lane known at
+  // compile time goes through these tests; p is made opaque to it, which costs no instruction.
+  __asm__("" : "+r"(p));
+#endif
   const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__wasm_simd128__)
   const LaneWords words = reinterpret_cast<LaneWords>(up);
   const LaneWords outside = reinterpret_cast<LaneWords>(
       (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);

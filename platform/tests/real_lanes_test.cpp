@@ -60,21 +60,30 @@ TEST(RealLanesTest, PairsGiveWhatTheSingleFunctionsGive) {
 // always for values of like size.
 TEST(RealLanesTest, OperationsGiveWhatTheBoundedOnesGiveWhileClear) {
   WildReals wild;
+  // NOTE: the lanes' operation chosen by a switch, not called through a pointer: in the web
+  // build such a call may pass through JavaScript, which takes no vector by value.
+  enum Kind { kSum, kDifference, kProduct, kQuotient };
   struct Op {
     const char* Name;
-    RealLanes (*Lanes)(RealLanes, RealLanes, LaneCheck&);
+    Kind Lanes;
     real (*Single)(real, real, bool&);
   };
   const Op ops[] = {
-      {"sum", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedSum(a, b, c); },
-       [](real a, real b, bool& beyond) { return BoundedSum(a, b, beyond); }},
-      {"difference",
-       [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedDifference(a, b, c); },
+      {"sum", kSum, [](real a, real b, bool& beyond) { return BoundedSum(a, b, beyond); }},
+      {"difference", kDifference,
        [](real a, real b, bool& beyond) { return BoundedDifference(a, b, beyond); }},
-      {"product", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedProduct(a, b, c); },
+      {"product", kProduct,
        [](real a, real b, bool& beyond) { return BoundedProduct(a, b, beyond); }},
-      {"quotient", [](RealLanes a, RealLanes b, LaneCheck& c) { return BoundedQuotient(a, b, c); },
+      {"quotient", kQuotient,
        [](real a, real b, bool& beyond) { return BoundedQuotient(a, b, beyond); }},
+  };
+  const auto lanes = [](Kind kind, RealLanes a, RealLanes b, LaneCheck& check) {
+    switch (kind) {
+      case kSum: return BoundedSum(a, b, check);
+      case kDifference: return BoundedDifference(a, b, check);
+      case kProduct: return BoundedProduct(a, b, check);
+      default: return BoundedQuotient(a, b, check);
+    }
   };
   for (const Op& op : ops) {
     SCOPED_TRACE(op.Name);
@@ -82,7 +91,7 @@ TEST(RealLanesTest, OperationsGiveWhatTheBoundedOnesGiveWhileClear) {
     for (int k = 0; k < 100000; ++k) {
       const real a1 = wild(), a2 = wild(), b1 = wild(), b2 = wild();
       LaneCheck check;
-      const RealLanes result = op.Lanes(RealLanes(a1, a2), RealLanes(b1, b2), check);
+      const RealLanes result = lanes(op.Lanes, RealLanes(a1, a2), RealLanes(b1, b2), check);
       if (!check.Clear()) continue;
       ++clear;
       bool beyond = false;
