@@ -1,5 +1,6 @@
 // The suite in the page against the native build: nbody's steps per second in a page (headless
-// Chromium, drawing on its canvas), on the native off-screen display and in the native window
+// Chromium, drawing on its canvas; the build with vector instructions, and the plain build that
+// browsers without them load), on the native off-screen display and in the native window
 // (on a virtual X server started here, when Xvfb is there), at 10 and 60 bodies, each side the
 // same number of steps of the sun and planets (every body stays on the screen, the scene put
 // back every 4096 steps); and the CPU that a page whose program waits for a key costs, its
@@ -72,16 +73,22 @@ async function startXServer() {
   return { display: `:${number}`, stop: () => server.kill() };
 }
 
-async function pageRate(browser, benchUrl, bodies) {
+// The page's rate, in the build with vector instructions that a browser with them loads, or
+// (plain) in the build every other browser loads, as if the browser had none.
+async function pageRate(browser, benchUrl, bodies, plain) {
   const page = await browser.newPage();
   await addProbes(page);
+  if (plain) await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
   await page.goto(`${benchUrl}index.html?run=${STEPS[bodies]}steps&bodies=${bodies}&scene=sun`);
   for (;;) {
     // NOTE: the state without the screen: reading the canvas back, as the tests do, would take
     // a quarter of the page's time from the program being measured.
     const state = await page.evaluate(() => SuiteProbes.state());
     if (/ steps in /.test(state.transcript)) {
+      const loaded = await page.evaluate(() => SuiteProgram.moduleName);
       await page.close();
+      const expected = plain ? "nbody_step_rate" : "nbody_step_rate.simd";
+      if (loaded !== expected) throw new Error(`the page loaded ${loaded}, not ${expected}`);
       return stepRate(state.transcript, STEPS[bodies]);
     }
     if (!state.running) throw new Error(`the benchmark page ended without a rate: ${state.status}`);
@@ -192,17 +199,20 @@ async function main() {
   if (only !== "waiting" && !x) console.log("(no Xvfb: the native window is left out)");
   try {
     for (const bodies of only === "waiting" ? [] : [10, 60]) {
-      let native = 0, inWindow = 0, inPage = 0;
+      let native = 0, inWindow = 0, inPage = 0, inPlainPage = 0;
       for (let round = 0; round < ROUNDS; ++round) {
         native = Math.max(native, nativeRate(binDir, bodies, null));
         if (x) inWindow = Math.max(inWindow, nativeRate(binDir, bodies, x.display));
-        inPage = Math.max(inPage, await pageRate(browser, bench.url, bodies));
+        inPage = Math.max(inPage, await pageRate(browser, bench.url, bodies, false));
+        inPlainPage = Math.max(inPlainPage, await pageRate(browser, bench.url, bodies, true));
       }
-      const share = (rate) => `${((100 * inPage) / rate).toFixed(0)}%`;
+      const share = (page, rate) => `${((100 * page) / rate).toFixed(0)}%`;
       console.log(`nbody ${bodies} bodies, ${STEPS[bodies]} steps a run, best of ${ROUNDS}: ` +
                   `${inPage.toFixed(0)} steps/s in the page, ${native.toFixed(0)} native off-screen ` +
-                  `(page ${share(native)})` +
-                  (x ? `, ${inWindow.toFixed(0)} native window (page ${share(inWindow)})` : ""));
+                  `(page ${share(inPage, native)})` +
+                  (x ? `, ${inWindow.toFixed(0)} native window (page ${share(inPage, inWindow)})` : ""));
+      console.log(`  a browser without vector instructions: ${inPlainPage.toFixed(0)} steps/s ` +
+                  `(${share(inPlainPage, native)} of native off-screen)`);
     }
     const waiting = await waitingCpu(site.url);
     console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +

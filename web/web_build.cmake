@@ -4,8 +4,8 @@
 if(NOT SUITE_NATIVE_TOOLS)
   message(FATAL_ERROR "The web build needs -DSUITE_NATIVE_TOOLS=<native build>/tools (font_converter)")
 endif()
-add_compile_options(-fexceptions -msimd128)
-add_link_options(-fexceptions -msimd128)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # Only the tests named in web/CMakeLists.txt are built for the web, and run under node there.
 function(suite_add_test name)

@@ -604,6 +604,34 @@ async function hiddenPageRests(context) {
   await finish();
 }
 
+// nbody's page loads its build with vector instructions where the browser has them, and its
+// plain build where it has not (here the browser made to say so), and draws its orbits either
+// way; the other build's files are never fetched.
+async function nbodyInEitherBuild(context) {
+  for (const vector of [true, false]) {
+    const script = vector ? null : () => { WebAssembly.validate = () => false; };
+    const { page, finish } = await openPage(context, "nbody", { script });
+    const fetched = [];
+    page.on("request", (request) => fetched.push(new URL(request.url()).pathname.split("/").pop()));
+    await waitFor(page, "the File Name question", (s) => s.transcript.includes("File Name") &&
+                  s.screen && textPixels(s.screen, 0, 16) > 0);
+    const module = vector ? "nbody.simd" : "nbody";
+    assert.equal(await page.evaluate(() => SuiteProgram.moduleName), module);
+    const performance = await page.evaluate(() => performance.getEntriesByType("resource")
+      .map((entry) => new URL(entry.name).pathname.split("/").pop()));
+    const loaded = [...performance, ...fetched].filter((name) => /^nbody\.(simd\.)?(js|wasm)$/.test(name));
+    assert.deepEqual([...new Set(loaded)].sort(), [`${module}.js`, `${module}.wasm`]);
+    await typeLine(page, "sun_and_planets.scn");
+    const drawn = await waitFor(page, "the orbits", (s) => s.screen && s.screen.height === 480 &&
+                                s.screen.pixels.filter((c) => c !== 0).length > 500, 30);
+    const colours = new Set(drawn.screen.pixels.filter((c) => c !== 0));
+    assert.ok([...colours].every((c) => c >= 1 && c <= 4), `colours other than the bodies': ${[...colours]}`);
+    await page.keyboard.press("x");
+    await waitFor(page, "the end", (s) => !s.running && s.exitCode === 0);
+    await finish();
+  }
+}
+
 // After one visit the site works without a network: its pages reload, and its other pages
 // open, from the service worker's cache once the server is gone; the manifest names icons
 // that are there, so the site can be installed.
@@ -650,6 +678,11 @@ async function fromFolder(context) {
   await page.keyboard.press("k");
   await waitFor(page, "the main screen from a folder", (s) => s.screen && s.screen.height === 350);
   await finish();
+  // nbody's build with vector instructions, from its script too.
+  const nbody = await openPage(context, "nbody", { site: folder });
+  await waitFor(nbody.page, "nbody's question from a folder", (s) => s.transcript.includes("File Name"));
+  assert.equal(await nbody.page.evaluate(() => SuiteProgram.moduleName), "nbody.simd");
+  await nbody.finish();
 }
 
 // The controls beside the screen: the speed, set at start by the page's address and changed
@@ -1383,4 +1416,4 @@ module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scena
                    fromFolder, speedAndFullScreen, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor, tabsKeepEachOthersFiles,
                    halfAnsweredScenario, fileNames, renameAndDelete, brokenRecords, formerStore,
-                   storeRefused, quotaFull };
+                   storeRefused, quotaFull, nbodyInEitherBuild };

@@ -5,6 +5,7 @@
 
 const SuiteProgram = {
   module: null,  // the running (or ended) program's module
+  moduleName: "",  // its file's name: the program's, with ".simd" for its vector build
   running: false,
   exitCode: null,
   transcript: "",

@@ -7,6 +7,7 @@
 const SuitePage = (() => {
   let programName = "";
   let programArguments = [];
+  let moduleName = "";  // the build of the program loaded (SuiteModules)
 
   const $ = (id) => document.getElementById(id);
 
@@ -74,7 +75,7 @@ const SuitePage = (() => {
       create();
       return;
     }
-    SuiteOffline.programBytes(programName, (bytes) => {
+    SuiteOffline.programBytes(moduleName, (bytes) => {
       settings.wasmBinary = bytes;
       create();
     }, (why) => {
@@ -86,11 +87,13 @@ const SuitePage = (() => {
   const FOLDER_ADVICE = "Open the site from a web server instead: in its folder run " +
     "\"python3 -m http.server\" and open http://localhost:8000/.";
 
-  // Runs the program name (its module already loaded); options.arguments: its command line
-  // (for the benchmark's module).
+  // Loads the program name's module and runs it; options.arguments: its command line (for the
+  // benchmark's module); options.simd: whether it is also built with vector instructions.
   function start(name, options = {}) {
     programName = name;
     programArguments = options.arguments || [];
+    moduleName = SuiteModules.choose(name, options.simd === true);
+    SuiteProgram.moduleName = moduleName;
     const canvas = $("screen");
     SuiteKeys.attach(canvas);
     SuiteControls.attach();
@@ -101,7 +104,11 @@ const SuitePage = (() => {
     $("save-png").addEventListener("click", () => SuiteScreen.savePng(programName));
     $("upload").addEventListener("change", SuiteStore.add);
     SuiteScreen.fit();
-    run();
+    SuiteProgram.setStatus("Loading the program…");
+    SuiteModules.load(moduleName, run, (why) => {
+      const advice = SuiteOffline.fromFolder() ? ` ${FOLDER_ADVICE}` : "";
+      SuiteProgram.setStatus(`The program cannot start: ${why}.${advice}`);
+    });
   }
 
   return { start };
