@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <numeric>
 
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
@@ -20,14 +19,29 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
   pixel = Xor ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
 }
 
+// The repeating part of a line `times` over, from `pixel` (set already) on: reach[i] is how
+// far the part's pixel i lies from where the part starts, reach[Period - 1] the part's whole
+// length. NOTE: with the part's length fixed at compile time its pixels are set unrolled, each
+// from where the part starts, so that no step waits on the one before.
+template <bool Xor, int Period>
+void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
+                int times) {
+  std::ptrdiff_t at[Period];
+  for (int i = 0; i < Period; ++i) at[i] = reach[i];
+  for (; times > 0; --times) {
+    for (int i = 0; i < Period; ++i) SetLinePixel<Xor>(pixel[at[i]], color);
+    pixel += at[Period - 1];
+  }
+}
+
 // The steps of a line with both ends on the screen, from its first pixel (set already) on: a
 // pointer that walks the rows, with no clipping.
 // NOTE: the steps are those of the clipped loop below, which moves along the major axis at
 // every step (along x when dx >= |dy|, else along y), so the count of steps is the major
 // distance and only the minor axis needs the error test; the error is kept doubled, as that
 // loop tests it. A line whose distances share a factor g comes back to its first error after
-// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), so
-// when that part is short its steps are worked out once and then repeated g times.
+// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), and
+// only then, so when that part is short its steps are worked out once and repeated g times.
 template <bool Xor, bool XMajor>
 void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
                    std::ptrdiff_t rowStep) {
@@ -47,22 +61,38 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
     twice += 2 * dy;
     return rowStep + 1;
   };
+  // The part's steps until the error is back where it started, or as many as are kept.
   const int steps = XMajor ? dx : -dy;
-  const int period = steps / std::gcd(dx, -dy);
-  if (period > kRepeatedSteps) {
-    for (int left = steps; left > 0; --left) {
+  const int first = twice;
+  std::ptrdiff_t reach[kRepeatedSteps];
+  std::ptrdiff_t far = 0;
+  int period = 0;
+  do {
+    reach[period++] = far += step();
+  } while (twice != first && period < kRepeatedSteps);
+  if (twice != first) {
+    // A longer part: the steps worked out are set, the rest taken one by one.
+    for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
+    pixel += far;
+    for (int left = steps - period; left > 0; --left) {
       pixel += step();
       SetLinePixel<Xor>(*pixel, color);
     }
     return;
   }
-  std::ptrdiff_t repeated[kRepeatedSteps];
-  for (int i = 0; i < period; ++i) repeated[i] = step();
-  for (int times = steps / period; times > 0; --times) {
-    for (int i = 0; i < period; ++i) {
-      pixel += repeated[i];
-      SetLinePixel<Xor>(*pixel, color);
-    }
+  const int times = steps / period;
+  switch (period) {
+    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, times);
+    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, times);
+    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, times);
+    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, times);
+    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, times);
+    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, times);
+    default:
+      for (int left = times; left > 0; --left) {
+        for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
+        pixel += far;
+      }
   }
 }
 
@@ -83,8 +113,10 @@ void PlotLineInside(display::Screen& screen, int x1, int y1, int x2, int y2, std
   }
 }
 
+// NOTE: compared unsigned, so that a negative coordinate is too large.
 bool OnScreen(const display::Screen& screen, int x, int y) {
-  return x >= 0 && y >= 0 && x < screen.Width && y < screen.Height;
+  return static_cast<unsigned>(x) < static_cast<unsigned>(screen.Width) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(screen.Height);
 }
 
 }  // namespace
