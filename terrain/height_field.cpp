@@ -1,6 +1,7 @@
 // Filling and smoothing of the height field. All integer arithmetic, in place.
 #include "terrain/height_field.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/console.h"
@@ -65,13 +66,16 @@ void BlendTilesHorizontally() {
   }
 }
 
+namespace {
+
+// The running average down the columns of `rows` rows, `stride` heights apart, in place.
 // NOTE: each column is its own running average, from row 0 down, and no column reads another;
 // so the rows go outer and a row's columns take their step together, eight to a word.
-void SmoothVertically() {
+void AverageDown(Height* rows, int stride) {
   static_assert(FieldSize % 8 == 0, "the columns go in words of eight");
   for (int r = 0; r < FieldSize - 1; ++r) {
-    Height* upper = HeightField[r].data();
-    Height* lower = HeightField[r + 1].data();
+    Height* upper = rows + r * stride;
+    Height* lower = upper + stride;
     for (int c = 0; c < FieldSize; c += 8) {
       std::uint64_t a = 0;
       std::uint64_t b = 0;
@@ -84,17 +88,54 @@ void SmoothVertically() {
   }
 }
 
-// NOTE: likewise each row is its own running average, from column 0 on: the columns go outer,
-// so that the rows' steps are independent of each other rather than each waiting on the last.
-void SmoothHorizontally() {
-  for (int c = 0; c < FieldSize - 1; ++c) {
-    for (int r = 0; r < FieldSize; ++r) {
-      HeightRow& row = HeightField[r];
-      const Height v = Mean(row[c + 1], row[c]);
-      row[c] = v;
-      row[c + 1] = v;
+// Exchanges the parts of two words that a transposition of 8 x 8 heights swaps at one scale:
+// the upper `bits` of each 2 * bits of `a` with the lower ones of `b`.
+void SwapHalves(std::uint64_t& a, std::uint64_t& b, int bits, std::uint64_t lower) {
+  const std::uint64_t t = ((a >> bits) ^ b) & lower;
+  b ^= t;
+  a ^= t << bits;
+}
+
+// Copies the field's 200 x 200 heights, from rows `from` apart, to `to` transposed (row r,
+// column c to row c, column r), in blocks of 8 x 8, each row of a block one word.
+void Transpose(const Height* from, int fromStride, Height* to, int toStride) {
+  static_assert(std::endian::native == std::endian::little, "a word's first height is its lowest byte");
+  for (int r = 0; r < FieldSize; r += 8) {
+    for (int c = 0; c < FieldSize; c += 8) {
+      std::uint64_t w[8];
+      for (int i = 0; i < 8; ++i) std::memcpy(&w[i], from + (r + i) * fromStride + c, 8);
+      // NOTE: written out, so that the words stay in registers.
+      constexpr std::uint64_t Bytes = 0x00FF00FF00FF00FFull;
+      constexpr std::uint64_t Pairs = 0x0000FFFF0000FFFFull;
+      constexpr std::uint64_t Quads = 0x00000000FFFFFFFFull;
+      SwapHalves(w[0], w[1], 8, Bytes);
+      SwapHalves(w[2], w[3], 8, Bytes);
+      SwapHalves(w[4], w[5], 8, Bytes);
+      SwapHalves(w[6], w[7], 8, Bytes);
+      SwapHalves(w[0], w[2], 16, Pairs);
+      SwapHalves(w[1], w[3], 16, Pairs);
+      SwapHalves(w[4], w[6], 16, Pairs);
+      SwapHalves(w[5], w[7], 16, Pairs);
+      SwapHalves(w[0], w[4], 32, Quads);
+      SwapHalves(w[1], w[5], 32, Quads);
+      SwapHalves(w[2], w[6], 32, Quads);
+      SwapHalves(w[3], w[7], 32, Quads);
+      for (int i = 0; i < 8; ++i) std::memcpy(to + (c + i) * toStride + r, &w[i], 8);
     }
   }
+}
+
+}  // namespace
+
+void SmoothVertically() { AverageDown(HeightField[0].data(), RowCells); }
+
+// NOTE: each row is likewise its own running average, from column 0 on; on the field
+// transposed the rows are columns, which take their steps together as in the vertical pass.
+void SmoothHorizontally() {
+  static std::array<std::array<Height, FieldSize>, FieldSize> columns;
+  Transpose(HeightField[0].data(), RowCells, columns[0].data(), FieldSize);
+  AverageDown(columns[0].data(), FieldSize);
+  Transpose(columns[0].data(), FieldSize, HeightField[0].data(), RowCells);
 }
 
 void SmoothHeightField() {
