@@ -19,16 +19,16 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
   pixel = Xor ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
 }
 
-// The repeating part of a line `times` over, from `pixel` (set already) on: reach[i] is how
+// The repeating part of a line over its `steps`, from `pixel` (set already) on: reach[i] is how
 // far the part's pixel i lies from where the part starts, reach[Period - 1] the part's whole
 // length. NOTE: with the part's length fixed at compile time its pixels are set unrolled, each
 // from where the part starts, so that no step waits on the one before.
 template <bool Xor, int Period>
 void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
-                int times) {
+                int steps) {
   std::ptrdiff_t at[Period];
   for (int i = 0; i < Period; ++i) at[i] = reach[i];
-  for (; times > 0; --times) {
+  for (; steps > 0; steps -= Period) {
     for (int i = 0; i < Period; ++i) SetLinePixel<Xor>(pixel[at[i]], color);
     pixel += at[Period - 1];
   }
@@ -80,16 +80,16 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
     }
     return;
   }
-  const int times = steps / period;
+  // NOTE: the parts are counted off the steps: a division here was a tenth of a short line.
   switch (period) {
-    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, times);
-    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, times);
-    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, times);
-    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, times);
-    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, times);
-    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, times);
+    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, steps);
+    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, steps);
+    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, steps);
+    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, steps);
+    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, steps);
+    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, steps);
     default:
-      for (int left = times; left > 0; --left) {
+      for (int left = steps; left > 0; left -= period) {
         for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
         pixel += far;
       }
