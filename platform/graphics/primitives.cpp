@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
@@ -23,15 +24,19 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
 // far the part's pixel i lies from where the part starts, reach[Period - 1] the part's whole
 // length. NOTE: with the part's length fixed at compile time its pixels are set unrolled, each
 // from where the part starts, so that no step waits on the one before.
-template <bool Xor, int Period>
-void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
-                int steps) {
-  std::ptrdiff_t at[Period];
-  for (int i = 0; i < Period; ++i) at[i] = reach[i];
+template <bool Xor, std::size_t... Pixel>
+void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach, int steps,
+                std::index_sequence<Pixel...>) {
+  constexpr int Period = sizeof...(Pixel);
+  const std::ptrdiff_t at[] = {reach[Pixel]...};
   for (; steps > 0; steps -= Period) {
-    for (int i = 0; i < Period; ++i) SetLinePixel<Xor>(pixel[at[i]], color);
+    (SetLinePixel<Xor>(pixel[at[Pixel]], color), ...);
     pixel += at[Period - 1];
   }
+}
+template <bool Xor, int Period>
+void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach, int steps) {
+  RepeatPart<Xor>(pixel, color, reach, steps, std::make_index_sequence<Period>());
 }
 
 // The steps of a line with both ends on the screen, from its first pixel (set already) on: a
@@ -47,19 +52,13 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
                    std::ptrdiff_t rowStep) {
   constexpr int kRepeatedSteps = 16;
   int twice = 2 * (dx + dy);
+  const int majorChange = XMajor ? 2 * dy : 2 * dx;
+  const int minorChange = XMajor ? 2 * dx : 2 * dy;
+  const std::ptrdiff_t majorStep = XMajor ? 1 : rowStep;
   auto step = [&]() -> std::ptrdiff_t {
-    if (XMajor) {
-      const bool minorStep = twice <= dx;
-      twice += 2 * dy;
-      if (!minorStep) return 1;
-      twice += 2 * dx;
-      return rowStep + 1;
-    }
-    const bool minorStep = twice >= dy;
-    twice += 2 * dx;
-    if (!minorStep) return rowStep;
-    twice += 2 * dy;
-    return rowStep + 1;
+    const bool minorStep = XMajor ? twice <= dx : twice >= dy;
+    twice += majorChange + (minorStep ? minorChange : 0);
+    return minorStep ? rowStep + 1 : majorStep;
   };
   // The part's steps until the error is back where it started, or as many as are kept.
   const int steps = XMajor ? dx : -dy;
@@ -80,7 +79,6 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
     }
     return;
   }
-  // NOTE: the parts are counted off the steps: a division here was a tenth of a short line.
   switch (period) {
     case 1: return RepeatPart<Xor, 1>(pixel, color, reach, steps);
     case 2: return RepeatPart<Xor, 2>(pixel, color, reach, steps);
@@ -287,9 +285,9 @@ std::uint16_t GetPixel(std::int16_t x, std::int16_t y) {
 }
 
 void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  display::Screen& screen = graphics::OpenScreen();
-  graphics::PlotLine(screen, x1, y1, x2, y2, Graphics().Color, Graphics().WriteMode == XorPut);
-  graphics::CountDrawing();
+  graphics::GraphicsState& g = graphics::OpenState();
+  graphics::PlotLine(g.Screen, x1, y1, x2, y2, g.Color, g.WriteMode == XorPut);
+  graphics::CountDrawing(g);
 }
 
 void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {
