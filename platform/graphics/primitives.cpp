@@ -47,10 +47,42 @@ void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* r
 // loop tests it. A line whose distances share a factor g comes back to its first error after
 // every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), and
 // only then, so when that part is short its steps are worked out once and repeated g times.
+template <bool Xor>
+void RepeatShortPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
+                     int period, int steps) {
+  switch (period) {
+    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, steps);
+    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, steps);
+    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, steps);
+    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, steps);
+    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, steps);
+    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, steps);
+  }
+}
+
+// The repeating part of the last line drawn inside the screen whose part was short.
+// NOTE: lines drawn one after another often run the same way (a landscape's cells, a fan's
+// spokes), and lines of one direction have the same part: their distances are those of the part
+// times their factor, and so are their errors, so every test of the error comes out the same.
+constexpr int kShortPart = 6;
+struct ShortPart {
+  int Dx = 0;  // the last line's distances; with a row step of 0, no line yet
+  int Dy = 0;
+  std::ptrdiff_t RowStep = 0;
+  int Period = 0;
+  std::ptrdiff_t Reach[kShortPart] = {};
+};
+thread_local ShortPart lastPart;
+
 template <bool Xor, bool XMajor>
 void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
                    std::ptrdiff_t rowStep) {
   constexpr int kRepeatedSteps = 16;
+  const int steps = XMajor ? dx : -dy;
+  ShortPart& last = lastPart;
+  if (rowStep == last.RowStep && dx * last.Dy == dy * last.Dx) {
+    return RepeatShortPart<Xor>(pixel, color, last.Reach, last.Period, steps);
+  }
   int twice = 2 * (dx + dy);
   const int majorChange = XMajor ? 2 * dy : 2 * dx;
   const int minorChange = XMajor ? 2 * dx : 2 * dy;
@@ -61,7 +93,6 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
     return minorStep ? rowStep + 1 : majorStep;
   };
   // The part's steps until the error is back where it started, or as many as are kept.
-  const int steps = XMajor ? dx : -dy;
   const int first = twice;
   std::ptrdiff_t reach[kRepeatedSteps];
   std::ptrdiff_t far = 0;
@@ -79,18 +110,14 @@ void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
     }
     return;
   }
-  switch (period) {
-    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, steps);
-    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, steps);
-    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, steps);
-    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, steps);
-    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, steps);
-    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, steps);
-    default:
-      for (int left = steps; left > 0; left -= period) {
-        for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
-        pixel += far;
-      }
+  if (period <= kShortPart) {
+    last = {dx, dy, rowStep, period, {}};
+    std::copy(reach, reach + period, last.Reach);
+    return RepeatShortPart<Xor>(pixel, color, reach, period, steps);
+  }
+  for (int left = steps; left > 0; left -= period) {
+    for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
+    pixel += far;
   }
 }
 
