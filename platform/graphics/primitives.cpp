@@ -39,14 +39,9 @@ void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* r
   RepeatPart<Xor>(pixel, color, reach, steps, std::make_index_sequence<Period>());
 }
 
-// The steps of a line with both ends on the screen, from its first pixel (set already) on: a
-// pointer that walks the rows, with no clipping.
-// NOTE: the steps are those of the clipped loop below, which moves along the major axis at
-// every step (along x when dx >= |dy|, else along y), so the count of steps is the major
-// distance and only the minor axis needs the error test; the error is kept doubled, as that
-// loop tests it. A line whose distances share a factor g comes back to its first error after
-// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), and
-// only then, so when that part is short its steps are worked out once and repeated g times.
+constexpr int kShortPart = 6;
+
+// A repeating part of up to kShortPart steps, over a line's `steps`.
 template <bool Xor>
 void RepeatShortPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
                      int period, int steps) {
@@ -64,7 +59,9 @@ void RepeatShortPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff
 // NOTE: lines drawn one after another often run the same way (a landscape's cells, a fan's
 // spokes), and lines of one direction have the same part: their distances are those of the part
 // times their factor, and so are their errors, so every test of the error comes out the same.
-constexpr int kShortPart = 6;
+// With the same row step, two lines run the same way when dx1 * dy2 == dy1 * dx2 (every dx here
+// is at least 0 and every dy at most 0, the way up or down being the row step's; and a line
+// inside the screen is far too short for the products to overflow).
 struct ShortPart {
   int Dx = 0;  // the last line's distances; with a row step of 0, no line yet
   int Dy = 0;
@@ -74,6 +71,14 @@ struct ShortPart {
 };
 thread_local ShortPart lastPart;
 
+// The steps of a line with both ends on the screen, from its first pixel (set already) on: a
+// pointer that walks the rows, with no clipping.
+// NOTE: the steps are those of the clipped loop below, which moves along the major axis at
+// every step (along x when dx >= |dy|, else along y), so the count of steps is the major
+// distance and only the minor axis needs the error test; the error is kept doubled, as that
+// loop tests it. A line whose distances share a factor g comes back to its first error after
+// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), and
+// only then, so when that part is short its steps are worked out once and repeated g times.
 template <bool Xor, bool XMajor>
 void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
                    std::ptrdiff_t rowStep) {
