@@ -51,7 +51,8 @@ Section|education
 Priority|optional
 EOF
 [[ $(Field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || Fail "Maintainer is '$(Field Maintainer)'"
-for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+# NOTE: the programs carry the C++ runtime linked in, so libstdc++6 is no dependency of theirs.
+for library in libc6 libsdl2-2.0-0 libpng16-16; do
   [[ ", $(Field Depends), " == *", $library ("* ]] ||
     Fail "Depends does not name $library with its version: $(Field Depends)"
 done

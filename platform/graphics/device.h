@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/core/screen.h"
+#include "platform/core/stop.h"
 
 namespace platform::graphics {
 
@@ -42,17 +43,29 @@ inline GraphicsState& Graphics() {
 
 // Stops the program with the library's message for drawing with no screen open.
 [[noreturn]] void StopForNoScreen();
-// The open screen; stops the program with the library's message when none is open.
-inline display::Screen& OpenScreen() {
+// The state of an open screen; stops the program with the library's message when none is open.
+// NOTE: an operation that reads several settings takes the state once: each fetch of it tests
+// whether it is made yet.
+inline GraphicsState& OpenState() {
   GraphicsState& g = Graphics();
   if (!g.Open) StopForNoScreen();
-  return g.Screen;
+  return g;
 }
-// Called by every drawing operation once it has drawn.
-void CountDrawing();
+// The open screen; stops the program with the library's message when none is open.
+inline display::Screen& OpenScreen() { return OpenState().Screen; }
+// Called by every drawing operation once it has drawn (inline: it follows every line).
+inline void CountDrawing(GraphicsState& g) {
+  ++g.Screen.DrawingCounter;
+  ++display::DrawingOperations;
+  core::ExitIfRequested();
+}
+inline void CountDrawing() { CountDrawing(Graphics()); }
 void SetGraphResult(std::int16_t code);
 // The screen colour of a colour number: 0 to 15 as they are, higher numbers folded onto 1..15.
-std::uint8_t DeviceColor(std::uint16_t color);
+inline std::uint8_t DeviceColor(std::uint16_t color) {
+  if (color <= 15) return static_cast<std::uint8_t>(color);
+  return static_cast<std::uint8_t>((color - 1) % 15 + 1);
+}
 
 // Writes the screen as a PNG in the 16-colour palette, one image pixel per screen pixel (the
 // snapshot); a page has none, and saves its screen with its own button.

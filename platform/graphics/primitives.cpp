@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <numeric>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "platform/graphics/device.h"
@@ -20,49 +20,109 @@ inline void SetLinePixel(std::uint8_t& pixel, std::uint8_t color) {
   pixel = Xor ? static_cast<std::uint8_t>((pixel ^ color) & 15) : color;
 }
 
+// The repeating part of a line over its `steps`, from `pixel` (set already) on: reach[i] is how
+// far the part's pixel i lies from where the part starts, reach[Period - 1] the part's whole
+// length. NOTE: with the part's length fixed at compile time its pixels are set unrolled, each
+// from where the part starts, so that no step waits on the one before.
+template <bool Xor, std::size_t... Pixel>
+void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach, int steps,
+                std::index_sequence<Pixel...>) {
+  constexpr int Period = sizeof...(Pixel);
+  const std::ptrdiff_t at[] = {reach[Pixel]...};
+  for (; steps > 0; steps -= Period) {
+    (SetLinePixel<Xor>(pixel[at[Pixel]], color), ...);
+    pixel += at[Period - 1];
+  }
+}
+template <bool Xor, int Period>
+void RepeatPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach, int steps) {
+  RepeatPart<Xor>(pixel, color, reach, steps, std::make_index_sequence<Period>());
+}
+
+constexpr int kShortPart = 6;
+
+// A repeating part of up to kShortPart steps, over a line's `steps`.
+template <bool Xor>
+void RepeatShortPart(std::uint8_t* pixel, std::uint8_t color, const std::ptrdiff_t* reach,
+                     int period, int steps) {
+  switch (period) {
+    case 1: return RepeatPart<Xor, 1>(pixel, color, reach, steps);
+    case 2: return RepeatPart<Xor, 2>(pixel, color, reach, steps);
+    case 3: return RepeatPart<Xor, 3>(pixel, color, reach, steps);
+    case 4: return RepeatPart<Xor, 4>(pixel, color, reach, steps);
+    case 5: return RepeatPart<Xor, 5>(pixel, color, reach, steps);
+    case 6: return RepeatPart<Xor, 6>(pixel, color, reach, steps);
+  }
+}
+
+// The repeating part of the last line drawn inside the screen whose part was short.
+// NOTE: lines drawn one after another often run the same way (a landscape's cells, a fan's
+// spokes), and lines of one direction have the same part: their distances are those of the part
+// times their factor, and so are their errors, so every test of the error comes out the same.
+// With the same row step, two lines run the same way when dx1 * dy2 == dy1 * dx2 (every dx here
+// is at least 0 and every dy at most 0, the way up or down being the row step's; and a line
+// inside the screen is far too short for the products to overflow).
+struct ShortPart {
+  int Dx = 0;  // the last line's distances; with a row step of 0, no line yet
+  int Dy = 0;
+  std::ptrdiff_t RowStep = 0;
+  int Period = 0;
+  std::ptrdiff_t Reach[kShortPart] = {};
+};
+thread_local ShortPart lastPart;
+
 // The steps of a line with both ends on the screen, from its first pixel (set already) on: a
 // pointer that walks the rows, with no clipping.
 // NOTE: the steps are those of the clipped loop below, which moves along the major axis at
 // every step (along x when dx >= |dy|, else along y), so the count of steps is the major
 // distance and only the minor axis needs the error test; the error is kept doubled, as that
 // loop tests it. A line whose distances share a factor g comes back to its first error after
-// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), so
-// when that part is short its steps are worked out once and then repeated g times.
+// every 1/g of its steps (by then it has made 1/g of each distance, which the error holds), and
+// only then, so when that part is short its steps are worked out once and repeated g times.
 template <bool Xor, bool XMajor>
 void PlotLineSteps(std::uint8_t* pixel, std::uint8_t color, int dx, int dy,
                    std::ptrdiff_t rowStep) {
   constexpr int kRepeatedSteps = 16;
-  int twice = 2 * (dx + dy);
-  auto step = [&]() -> std::ptrdiff_t {
-    if (XMajor) {
-      const bool minorStep = twice <= dx;
-      twice += 2 * dy;
-      if (!minorStep) return 1;
-      twice += 2 * dx;
-      return rowStep + 1;
-    }
-    const bool minorStep = twice >= dy;
-    twice += 2 * dx;
-    if (!minorStep) return rowStep;
-    twice += 2 * dy;
-    return rowStep + 1;
-  };
   const int steps = XMajor ? dx : -dy;
-  const int period = steps / std::gcd(dx, -dy);
-  if (period > kRepeatedSteps) {
-    for (int left = steps; left > 0; --left) {
+  ShortPart& last = lastPart;
+  if (rowStep == last.RowStep && dx * last.Dy == dy * last.Dx) {
+    return RepeatShortPart<Xor>(pixel, color, last.Reach, last.Period, steps);
+  }
+  int twice = 2 * (dx + dy);
+  const int majorChange = XMajor ? 2 * dy : 2 * dx;
+  const int minorChange = XMajor ? 2 * dx : 2 * dy;
+  const std::ptrdiff_t majorStep = XMajor ? 1 : rowStep;
+  auto step = [&]() -> std::ptrdiff_t {
+    const bool minorStep = XMajor ? twice <= dx : twice >= dy;
+    twice += majorChange + (minorStep ? minorChange : 0);
+    return minorStep ? rowStep + 1 : majorStep;
+  };
+  // The part's steps until the error is back where it started, or as many as are kept.
+  const int first = twice;
+  std::ptrdiff_t reach[kRepeatedSteps];
+  std::ptrdiff_t far = 0;
+  int period = 0;
+  do {
+    reach[period++] = far += step();
+  } while (twice != first && period < kRepeatedSteps);
+  if (twice != first) {
+    // A longer part: the steps worked out are set, the rest taken one by one.
+    for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
+    pixel += far;
+    for (int left = steps - period; left > 0; --left) {
       pixel += step();
       SetLinePixel<Xor>(*pixel, color);
     }
     return;
   }
-  std::ptrdiff_t repeated[kRepeatedSteps];
-  for (int i = 0; i < period; ++i) repeated[i] = step();
-  for (int times = steps / period; times > 0; --times) {
-    for (int i = 0; i < period; ++i) {
-      pixel += repeated[i];
-      SetLinePixel<Xor>(*pixel, color);
-    }
+  if (period <= kShortPart) {
+    last = {dx, dy, rowStep, period, {}};
+    std::copy(reach, reach + period, last.Reach);
+    return RepeatShortPart<Xor>(pixel, color, reach, period, steps);
+  }
+  for (int left = steps; left > 0; left -= period) {
+    for (int i = 0; i < period; ++i) SetLinePixel<Xor>(pixel[reach[i]], color);
+    pixel += far;
   }
 }
 
@@ -83,8 +143,10 @@ void PlotLineInside(display::Screen& screen, int x1, int y1, int x2, int y2, std
   }
 }
 
+// NOTE: compared unsigned, so that a negative coordinate is too large.
 bool OnScreen(const display::Screen& screen, int x, int y) {
-  return x >= 0 && y >= 0 && x < screen.Width && y < screen.Height;
+  return static_cast<unsigned>(x) < static_cast<unsigned>(screen.Width) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(screen.Height);
 }
 
 }  // namespace
@@ -255,9 +317,9 @@ std::uint16_t GetPixel(std::int16_t x, std::int16_t y) {
 }
 
 void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  display::Screen& screen = graphics::OpenScreen();
-  graphics::PlotLine(screen, x1, y1, x2, y2, Graphics().Color, Graphics().WriteMode == XorPut);
-  graphics::CountDrawing();
+  graphics::GraphicsState& g = graphics::OpenState();
+  graphics::PlotLine(g.Screen, x1, y1, x2, y2, g.Color, g.WriteMode == XorPut);
+  graphics::CountDrawing(g);
 }
 
 void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {

@@ -23,18 +23,7 @@ void StopForNoScreen() {
   throw stop;
 }
 
-void CountDrawing() {
-  ++Graphics().Screen.DrawingCounter;
-  ++display::DrawingOperations;
-  core::ExitIfRequested();
-}
-
 void SetGraphResult(std::int16_t code) { Graphics().LastResult = code; }
-
-std::uint8_t DeviceColor(std::uint16_t color) {
-  if (color <= 15) return static_cast<std::uint8_t>(color);
-  return static_cast<std::uint8_t>((color - 1) % 15 + 1);
-}
 
 std::uint64_t DrawingCounter() {
   const GraphicsState& g = Graphics();
@@ -196,8 +185,7 @@ std::int16_t GetMaxX() { return static_cast<std::int16_t>(graphics::OpenScreen()
 std::int16_t GetMaxY() { return static_cast<std::int16_t>(graphics::OpenScreen().Height - 1); }
 
 void SetColor(std::uint16_t color) {
-  graphics::OpenScreen();
-  Graphics().Color = graphics::DeviceColor(color);
+  graphics::OpenState().Color = graphics::DeviceColor(color);
 }
 
 std::uint16_t GetColor() {
@@ -216,8 +204,8 @@ void SetFillStyle(std::uint16_t pattern, std::uint16_t color) {
 }
 
 void SetWriteMode(std::int16_t mode) {
-  graphics::OpenScreen();
-  if (mode == CopyPut || mode == XorPut) Graphics().WriteMode = mode;
+  graphics::GraphicsState& g = graphics::OpenState();
+  if (mode == CopyPut || mode == XorPut) g.WriteMode = mode;
 }
 
 void MoveTo(std::int16_t x, std::int16_t y) {

@@ -1,6 +1,7 @@
 // The drawing primitives, pixel for pixel: lines and their end points, clipping, bars and their
 // corners, the 3-D bar's side and top, circles, pixels and clearing the screen.
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -46,6 +47,36 @@ TEST_F(GraphicsPrimitives, LinesSetExactlyTheirPixels) {
     ClearViewPort();
     Line(c.X1, c.Y1, c.X2, c.Y2);
     EXPECT_EQ(Lit(), c.Expected) << c.X1 << "," << c.Y1 << " - " << c.X2 << "," << c.Y2;
+  }
+}
+
+TEST_F(GraphicsPrimitives, LinesOfOneDirectionInARowSetTheirOwnPixels) {
+  // Lines running the same way drawn one after another, each a multiple of its direction
+  // (long and short, up and down the screen, steep and flat), against the textbook loop: each
+  // line from its left end, both coordinates stepped on the doubled error.
+  auto reference = [](int x1, int y1, int x2, int y2) {
+    if (x1 > x2 || (x1 == x2 && y1 > y2)) std::swap(x1, x2), std::swap(y1, y2);
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sy = y1 < y2 ? 1 : -1;
+    Points points;
+    for (int error = dx + dy, x = x1, y = y1;;) {
+      points.insert({x, y});
+      if (x == x2 && y == y2) return points;
+      const int twice = 2 * error;
+      if (twice >= dy) error += dy, ++x;
+      if (twice <= dx) error += dx, y += sy;
+    }
+  };
+  const std::pair<int, int> directions[] = {{3, -2}, {3, 2}, {2, 5}, {-4, 1}, {5, 5},
+                                            {1, 0},  {0, 1}, {6, -1}, {1, -6}, {5, 3}};
+  for (const auto& [ux, uy] : directions) {
+    for (const int times : {1, 7, 2, 13, 1, 31, 4}) {
+      const int x = 300 - ux * times / 2, y = 240 - uy * times / 2;
+      ClearViewPort();
+      Line(x, y, x + ux * times, y + uy * times);
+      ASSERT_EQ(Lit(), reference(x, y, x + ux * times, y + uy * times))
+          << "(" << ux << ", " << uy << ") times " << times;
+    }
   }
 }
 

@@ -216,5 +216,29 @@ TEST_F(HeightFieldTest, SmoothedFieldKeepsItsRangeAndItsLastRowAndColumn) {
   }
 }
 
+TEST_F(HeightFieldTest, TheSmoothedFieldOfAFixedSeedIsPinned) {
+  // Every smoothed height for fixed seeds, including those the drawing hides: any change to
+  // the fill or a pass shows here. The digest is FNV-1a over the 200 x 200 heights, by rows.
+  struct Case {
+    std::uint32_t Seed;
+    std::uint64_t Digest;
+  };
+  const Case cases[] = {{31337u, 0xc1e5fcba1f274edaull},
+                         {1u, 0x8653d2d0900a07f1ull},
+                         {0xDEADBEEFu, 0xb8596c1fe85ec5acull}};
+  for (const auto& c : cases) {
+    platform::RandSeed() = c.Seed;
+    FillHeightField();
+    SmoothHeightField();
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    for (int r = 0; r < FieldSize; ++r) {
+      for (int col = 0; col < FieldSize; ++col) {
+        digest = (digest ^ HeightField[r][col]) * 0x100000001b3ull;
+      }
+    }
+    EXPECT_EQ(digest, c.Digest) << "seed " << c.Seed << ": 0x" << std::hex << digest;
+  }
+}
+
 }  // namespace
 }  // namespace terrain
