@@ -1,0 +1,620 @@
+// The window on X through Xlib alone: one window of the server's 24-bit true-colour visual, its
+// pixels in an image of our own sent with XPutImage, its events read on the program's thread,
+// and waits in poll() on the connection and on a pipe that Wake writes to. Xlib is loaded when
+// the window is first wanted, and nothing else: no toolkit, audio or other display library.
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/display/window/window_system.h"
+#include "platform/display/window/window_x11.h"
+#include "platform/display/window/xlib_keys.h"
+#include "platform/display/window/xlib_library.h"
+
+namespace platform::display {
+namespace {
+
+// The bit shift of a colour mask's lowest bit and its width, for 8-bit channels.
+int ShiftOf(unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+bool LittleEndianHost() {
+  const std::uint16_t one = 1;
+  std::uint8_t first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// The UTF-8 bytes of a Latin-1 string (XLookupString's text without an input method).
+std::string Latin1ToUtf8(const char* text, int length) {
+  std::string utf8;
+  for (int i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  ~X11WindowSystem() override;
+  bool Start(const std::string& windowClass, std::string& whyNot);
+  const char* Name() const override { return "x11"; }
+  void UsableDesktop(int& width, int& height) override;
+  bool Make(const std::string& title, int width, int height, int minimumWidth, int minimumHeight,
+            std::string& whyNot) override;
+  void Destroy() override;
+  void Reveal() override;
+  void SetTitle(const std::string& utf8) override;
+  void ToggleFullScreen() override;
+  void HidePointer() override;
+  std::chrono::steady_clock::duration RefreshInterval() override {
+    // NOTE: the server's refresh rate is only to be had from the RandR extension's library;
+    // 60 Hz is the rate of nearly every desktop.
+    return std::chrono::nanoseconds(1'000'000'000 / 60);
+  }
+  void WindowSize(int& width, int& height) override {
+    width = width_;
+    height = height_;
+  }
+  bool PointerInWindow(int& x, int& y) override;
+  WindowCanvas Canvas() override;
+  std::uint32_t MapColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
+    return (static_cast<std::uint32_t>(red) << redShift_) |
+           (static_cast<std::uint32_t>(green) << greenShift_) |
+           (static_cast<std::uint32_t>(blue) << blueShift_);
+  }
+  void Send(const PixelRect* rects, int count) override;
+  bool NextEvent(WindowEvent& event, int timeoutMilliseconds) override;
+  void Wake() override;
+
+ private:
+  Atom AtomNamed(const char* name) { return Xlib().XInternAtom(display_, name, False); }
+  void Translate(XEvent& event);
+  void TranslateKey(XKeyEvent& key, bool filtered);
+  void ApplyPointer();
+  void FreeImage();
+  bool FullScreenNow();
+  bool HasWindowManager();
+
+  const XlibFunctions* x_ = nullptr;
+  ::Display* display_ = nullptr;
+  int screen_ = 0;
+  Window root_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
+  std::string windowClass_;
+
+  Window window_ = 0;
+  GC gc_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  XImage* image_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t generation_ = 0;
+  XIM im_ = nullptr;
+  XIC ic_ = nullptr;
+  Cursor blankCursor_ = 0;
+  bool pointerHidden_ = false;
+  // Full screen without a window manager: the window is moved over the whole screen, and put
+  // back where it was.
+  bool coveringScreen_ = false;
+  int savedX_ = 0, savedY_ = 0, savedWidth_ = 0, savedHeight_ = 0;
+
+  Atom wmProtocols_ = 0, wmDeleteWindow_ = 0, netWmName_ = 0, utf8String_ = 0, netWmState_ = 0,
+       netWmStateFullScreen_ = 0;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  std::deque<WindowEvent> pending_;
+  std::bitset<256> keysDown_;  // for telling a held key's repeats from its first press
+};
+
+X11WindowSystem::~X11WindowSystem() {
+  Destroy();
+  if (display_ != nullptr) x_->XCloseDisplay(display_);
+}
+
+bool X11WindowSystem::Start(const std::string& windowClass, std::string& whyNot) {
+  if (!LoadXlib(whyNot)) return false;
+  x_ = &Xlib();
+  windowClass_ = windowClass;
+  display_ = x_->XOpenDisplay(nullptr);
+  if (display_ == nullptr) {
+    whyNot = "cannot open the X display " + std::string(std::getenv("DISPLAY"));
+    return false;
+  }
+  StopWhenXConnectionIsLost();
+  screen_ = DefaultScreen(display_);
+  root_ = RootWindow(display_, screen_);
+  // The pixels are 32-bit words of 8-bit channels: a 24-bit true-colour visual.
+  visual_ = DefaultVisual(display_, screen_);
+  depth_ = DefaultDepth(display_, screen_);
+  colormap_ = DefaultColormap(display_, screen_);
+  if (visual_->c_class != TrueColor || depth_ != 24) {
+    XVisualInfo info{};
+    if (x_->XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) == 0) {
+      whyNot = "the X server has no 24-bit true-colour visual";
+      return false;
+    }
+    visual_ = info.visual;
+    depth_ = 24;
+    colormap_ = x_->XCreateColormap(display_, root_, visual_, AllocNone);
+  }
+  redShift_ = ShiftOf(visual_->red_mask);
+  greenShift_ = ShiftOf(visual_->green_mask);
+  blueShift_ = ShiftOf(visual_->blue_mask);
+
+  wmProtocols_ = AtomNamed("WM_PROTOCOLS");
+  wmDeleteWindow_ = AtomNamed("WM_DELETE_WINDOW");
+  netWmName_ = AtomNamed("_NET_WM_NAME");
+  utf8String_ = AtomNamed("UTF8_STRING");
+  netWmState_ = AtomNamed("_NET_WM_STATE");
+  netWmStateFullScreen_ = AtomNamed("_NET_WM_STATE_FULLSCREEN");
+
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    whyNot = std::string("cannot make the window's wake pipe: ") + std::strerror(errno);
+    return false;
+  }
+  wakeRead_ = wake[0];
+  wakeWrite_ = wake[1];
+  // Held keys repeat as presses alone, without the releases between them.
+  x_->XkbSetDetectableAutoRepeat(display_, True, nullptr);
+  // Typed text through the input method the desktop names ($XMODIFIERS), or Xlib's own
+  // (compose and dead keys); without one, XLookupString's Latin-1.
+  x_->XSetLocaleModifiers("");
+  im_ = x_->XOpenIM(display_, nullptr, nullptr, nullptr);
+  return true;
+}
+
+void X11WindowSystem::UsableDesktop(int& width, int& height) {
+  width = DisplayWidth(display_, screen_);
+  height = DisplayHeight(display_, screen_);
+  // The work area the desktop's panels leave, on the first desktop.
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (x_->XGetWindowProperty(display_, root_, AtomNamed("_NET_WORKAREA"), 0, 4, False,
+                             XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_CARDINAL && format == 32 && count >= 4) {
+      const auto* area = reinterpret_cast<const long*>(data);
+      if (area[2] > 0 && area[3] > 0) {
+        width = std::min(width, static_cast<int>(area[2]));
+        height = std::min(height, static_cast<int>(area[3]));
+      }
+    }
+    x_->XFree(data);
+  }
+}
+
+bool X11WindowSystem::Make(const std::string& title, int width, int height, int minimumWidth,
+                           int minimumHeight, std::string& whyNot) {
+  XSetWindowAttributes attributes{};
+  // NOTE: no background: the server leaves the window's pixels to us rather than clearing them
+  // to black before each exposure, so that a resize or the first showing does not flash.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.colormap = colormap_;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask | ExposureMask | StructureNotifyMask |
+                          FocusChangeMask;
+  window_ = x_->XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 0, depth_, InputOutput, visual_,
+                              CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
+                                  CWEventMask,
+                              &attributes);
+  if (window_ == 0) {
+    whyNot = "the X server made no window";
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  // The desktop's entry is matched by the class; the name is the same.
+  XClassHint classHint{};
+  std::string name = windowClass_;
+  classHint.res_name = name.data();
+  classHint.res_class = name.data();
+  x_->XSetClassHint(display_, window_, &classHint);
+  XSizeHints sizeHints{};
+  sizeHints.flags = PMinSize | PSize;
+  sizeHints.width = width;
+  sizeHints.height = height;
+  sizeHints.min_width = minimumWidth;
+  sizeHints.min_height = minimumHeight;
+  x_->XSetWMNormalHints(display_, window_, &sizeHints);
+  Atom protocols[] = {wmDeleteWindow_};
+  x_->XSetWMProtocols(display_, window_, protocols, 1);
+  const long pid = getpid();
+  x_->XChangeProperty(display_, window_, AtomNamed("_NET_WM_PID"), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  SetTitle(title);
+  gc_ = x_->XCreateGC(display_, window_, 0, nullptr);
+  if (im_ != nullptr) {
+    ic_ = x_->XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                        window_, XNFocusWindow, window_, nullptr);
+  }
+  ApplyPointer();
+  if (Canvas().Pixels == nullptr) {
+    whyNot = "the X server's pixels are not 32-bit";
+    Destroy();
+    return false;
+  }
+  return true;
+}
+
+void X11WindowSystem::FreeImage() {
+  if (image_ == nullptr) return;
+  // NOTE: the pixels are ours (pixels_); XDestroyImage would free them.
+  image_->data = nullptr;
+  XDestroyImage(image_);
+  image_ = nullptr;
+}
+
+void X11WindowSystem::Destroy() {
+  if (window_ == 0) return;
+  FreeImage();
+  pixels_ = {};
+  if (ic_ != nullptr) x_->XDestroyIC(ic_);
+  ic_ = nullptr;
+  if (gc_ != nullptr) x_->XFreeGC(display_, gc_);
+  gc_ = nullptr;
+  x_->XDestroyWindow(display_, window_);
+  window_ = 0;
+  x_->XFlush(display_);
+  pending_.clear();
+}
+
+void X11WindowSystem::Reveal() {
+  x_->XMapWindow(display_, window_);
+  x_->XFlush(display_);
+  // Waits, a moment at most, until the server has shown it: the frame sent next is then seen.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    XEvent event;
+    const auto mapped = [](::Display*, XEvent* e, XPointer window) {
+      return (e->type == MapNotify && e->xmap.window == *reinterpret_cast<Window*>(window))
+                 ? True
+                 : False;
+    };
+    if (x_->XCheckIfEvent(display_, &event, mapped, reinterpret_cast<XPointer>(&window_)))
+      return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1,
+         static_cast<int>(
+             std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+  }
+}
+
+void X11WindowSystem::SetTitle(const std::string& utf8) {
+  if (window_ == 0) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const int length = static_cast<int>(utf8.size());
+  x_->XChangeProperty(display_, window_, netWmName_, utf8String_, 8, PropModeReplace, bytes,
+                      length);
+  // NOTE: WM_NAME too, for window managers and tools that read no other; UTF-8 there as well,
+  // as the desktops' own toolkits write it.
+  x_->XChangeProperty(display_, window_, XA_WM_NAME, utf8String_, 8, PropModeReplace, bytes,
+                      length);
+  x_->XFlush(display_);
+}
+
+bool X11WindowSystem::HasWindowManager() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (x_->XGetWindowProperty(display_, root_, AtomNamed("_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                             False, XA_WINDOW, &type, &format, &count, &after,
+                             &data) == Success &&
+      data != nullptr) {
+    found = type == XA_WINDOW && count == 1;
+    x_->XFree(data);
+  }
+  return found;
+}
+
+bool X11WindowSystem::FullScreenNow() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool full = false;
+  if (x_->XGetWindowProperty(display_, window_, netWmState_, 0, 64, False, XA_ATOM, &type,
+                             &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* states = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; type == XA_ATOM && i < count; ++i)
+      if (states[i] == netWmStateFullScreen_) full = true;
+    x_->XFree(data);
+  }
+  return full;
+}
+
+void X11WindowSystem::ToggleFullScreen() {
+  if (window_ == 0) return;
+  if (!HasWindowManager()) {
+    // Nobody to ask: the window itself covers the screen, and goes back.
+    if (!coveringScreen_) {
+      Window child = 0;
+      unsigned border = 0, depth = 0, width = 0, height = 0;
+      int x = 0, y = 0;
+      x_->XGetGeometry(display_, window_, &child, &x, &y, &width, &height, &border, &depth);
+      savedX_ = x, savedY_ = y;
+      savedWidth_ = static_cast<int>(width), savedHeight_ = static_cast<int>(height);
+      x_->XMoveResizeWindow(display_, window_, 0, 0,
+                            static_cast<unsigned>(DisplayWidth(display_, screen_)),
+                            static_cast<unsigned>(DisplayHeight(display_, screen_)));
+    } else {
+      x_->XMoveResizeWindow(display_, window_, savedX_, savedY_,
+                            static_cast<unsigned>(savedWidth_),
+                            static_cast<unsigned>(savedHeight_));
+    }
+    coveringScreen_ = !coveringScreen_;
+    x_->XFlush(display_);
+    return;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = netWmState_;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = FullScreenNow() ? 0 : 1;  // _NET_WM_STATE_REMOVE or _ADD
+  event.xclient.data.l[1] = static_cast<long>(netWmStateFullScreen_);
+  event.xclient.data.l[3] = 1;  // asked by an application
+  x_->XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                 &event);
+  x_->XFlush(display_);
+}
+
+void X11WindowSystem::HidePointer() {
+  pointerHidden_ = true;
+  ApplyPointer();
+}
+
+void X11WindowSystem::ApplyPointer() {
+  if (!pointerHidden_ || window_ == 0) return;
+  if (blankCursor_ == 0) {
+    static const char kNone[1] = {0};
+    const Pixmap blank = x_->XCreateBitmapFromData(display_, window_, kNone, 1, 1);
+    XColor black{};
+    blankCursor_ = x_->XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
+    x_->XFreePixmap(display_, blank);
+  }
+  x_->XDefineCursor(display_, window_, blankCursor_);
+  x_->XFlush(display_);
+}
+
+bool X11WindowSystem::PointerInWindow(int& x, int& y) {
+  if (window_ == 0) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned mask = 0;
+  if (!x_->XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &x, &y, &mask))
+    return false;
+  return x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
+WindowCanvas X11WindowSystem::Canvas() {
+  if (window_ == 0 || width_ <= 0 || height_ <= 0) return {};
+  if (image_ == nullptr || image_->width != width_ || image_->height != height_) {
+    FreeImage();
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    image_ = x_->XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                              reinterpret_cast<char*>(pixels_.data()),
+                              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
+                              width_ * 4);
+    if (image_ == nullptr || image_->bits_per_pixel != 32) {
+      FreeImage();
+      pixels_ = {};
+      return {};
+    }
+    // The words as this machine holds them; Xlib swaps them for a server of the other order.
+    image_->byte_order = LittleEndianHost() ? LSBFirst : MSBFirst;
+    ++generation_;
+  }
+  return {reinterpret_cast<std::uint8_t*>(pixels_.data()), width_ * 4, width_, height_,
+          generation_};
+}
+
+void X11WindowSystem::Send(const PixelRect* rects, int count) {
+  if (image_ == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    const PixelRect& r = rects[i];
+    const int left = std::max(r.X, 0), top = std::max(r.Y, 0);
+    const int right = std::min(r.X + r.Width, image_->width);
+    const int bottom = std::min(r.Y + r.Height, image_->height);
+    if (right <= left || bottom <= top) continue;
+    x_->XPutImage(display_, window_, gc_, image_, left, top, left, top,
+                  static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+  }
+  x_->XFlush(display_);
+}
+
+void X11WindowSystem::TranslateKey(XKeyEvent& key, bool filtered) {
+  WindowEvent event;
+  event.Milliseconds = static_cast<std::uint32_t>(key.time);
+  if (key.keycode != 0) {
+    const MappedKey mapped = MapXKey(key.keycode, x_->XLookupKeysym(&key, 0), key.state);
+    event.Type = WindowEvent::Kind::KeyDown;
+    event.Scancode = mapped.Scancode;
+    event.Keycode = mapped.Keycode;
+    event.Modifiers = mapped.Modifiers;
+    event.Repeat = key.keycode < keysDown_.size() && keysDown_.test(key.keycode);
+    if (key.keycode < keysDown_.size()) keysDown_.set(key.keycode);
+    pending_.push_back(event);
+  }
+  // NOTE: a key the input method keeps (a dead key, the start of a composition) types nothing
+  // yet; what it composes comes later, in a key event of its own.
+  if (filtered) return;
+  char text[sizeof event.Text] = {};
+  int length = 0;
+  KeySym keysym = 0;
+  if (ic_ != nullptr) {
+    Status status = 0;
+    length = x_->Xutf8LookupString(ic_, &key, text, sizeof text - 1, &keysym, &status);
+    if (status != XLookupChars && status != XLookupBoth) length = 0;
+  } else {
+    char latin1[sizeof text / 2] = {};
+    length = x_->XLookupString(&key, latin1, sizeof latin1 - 1, &keysym, nullptr);
+    const std::string utf8 = Latin1ToUtf8(latin1, std::max(length, 0));
+    length = static_cast<int>(std::min(utf8.size(), sizeof text - 1));
+    std::memcpy(text, utf8.data(), static_cast<std::size_t>(length));
+  }
+  // Control characters (Enter, Tab, Ctrl+letter) are keys, not text.
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (length <= 0 || first < 0x20 || first == 0x7F) return;
+  WindowEvent typed;
+  typed.Type = WindowEvent::Kind::Text;
+  typed.Milliseconds = event.Milliseconds;
+  std::memcpy(typed.Text, text, static_cast<std::size_t>(length));
+  pending_.push_back(typed);
+}
+
+void X11WindowSystem::Translate(XEvent& xevent) {
+  const bool filtered = x_->XFilterEvent(&xevent, None) == True;
+  if (xevent.xany.window != window_) return;
+  WindowEvent event;
+  switch (xevent.type) {
+    case KeyPress:
+      TranslateKey(xevent.xkey, filtered);
+      return;
+    case KeyRelease:
+      if (xevent.xkey.keycode < keysDown_.size()) keysDown_.reset(xevent.xkey.keycode);
+      return;
+    case ButtonPress:
+    case ButtonRelease:
+      event.Button = DriverButtonOfX(xevent.xbutton.button);
+      if (event.Button == 0) return;
+      event.Type = xevent.type == ButtonPress ? WindowEvent::Kind::ButtonDown
+                                              : WindowEvent::Kind::ButtonUp;
+      event.X = xevent.xbutton.x;
+      event.Y = xevent.xbutton.y;
+      break;
+    case MotionNotify:
+      event.Type = WindowEvent::Kind::MouseMove;
+      event.X = xevent.xmotion.x;
+      event.Y = xevent.xmotion.y;
+      event.Buttons = DriverButtonsOfXState(xevent.xmotion.state);
+      break;
+    case Expose:
+      if (xevent.xexpose.count != 0) return;
+      event.Type = WindowEvent::Kind::Exposed;
+      break;
+    case ConfigureNotify:
+      if (xevent.xconfigure.width == width_ && xevent.xconfigure.height == height_) return;
+      width_ = xevent.xconfigure.width;
+      height_ = xevent.xconfigure.height;
+      event.Type = WindowEvent::Kind::Resized;
+      break;
+    case FocusIn:
+    case FocusOut:
+      // A grab's focus changes (a desktop's global key) are not the window's own.
+      if (xevent.xfocus.mode == NotifyGrab || xevent.xfocus.mode == NotifyUngrab ||
+          xevent.xfocus.detail == NotifyInferior || xevent.xfocus.detail == NotifyPointer)
+        return;
+      if (xevent.type == FocusIn) {
+        if (ic_ != nullptr) x_->XSetICFocus(ic_);
+        event.Type = WindowEvent::Kind::FocusGained;
+      } else {
+        if (ic_ != nullptr) x_->XUnsetICFocus(ic_);
+        keysDown_.reset();
+        event.Type = WindowEvent::Kind::FocusLost;
+      }
+      break;
+    case ClientMessage:
+      if (xevent.xclient.message_type != wmProtocols_ || xevent.xclient.format != 32 ||
+          static_cast<Atom>(xevent.xclient.data.l[0]) != wmDeleteWindow_)
+        return;
+      event.Type = WindowEvent::Kind::Close;
+      break;
+    default:
+      return;
+  }
+  pending_.push_back(event);
+}
+
+bool X11WindowSystem::NextEvent(WindowEvent& event, int timeoutMilliseconds) {
+  for (;;) {
+    if (!pending_.empty()) {
+      event = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
+    // NOTE: XPending sends what Xlib holds back and reads what the server sent, so that a
+    // wait below is only for what is not here yet.
+    while (pending_.empty() && x_->XPending(display_) > 0) {
+      XEvent xevent;
+      x_->XNextEvent(display_, &xevent);
+      Translate(xevent);
+    }
+    if (!pending_.empty()) continue;
+    if (timeoutMilliseconds == 0) return false;
+    pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    const int ready = poll(waits, 2, timeoutMilliseconds);
+    if (ready <= 0) return false;
+    if (waits[1].revents != 0) {
+      char drained[64];
+      while (read(wakeRead_, drained, sizeof drained) > 0) {
+      }
+      return false;
+    }
+    // What came may be no event at all (a reply, part of one): looked at once more, no wait.
+    timeoutMilliseconds = 0;
+  }
+}
+
+void X11WindowSystem::Wake() {
+  if (wakeWrite_ < 0) return;
+  const char byte = 1;
+  // NOTE: a full pipe already holds a wake.
+  [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> StartX11WindowSystem(const std::string& windowClass,
+                                                   std::string& whyNot) {
+  // SDL_VIDEODRIVER chooses SDL's window and its driver (x11 among them, SDL's own).
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    whyNot = "SDL_VIDEODRIVER chooses SDL's window";
+    return nullptr;
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    whyNot = "$DISPLAY is not set";
+    return nullptr;
+  }
+  auto system = std::make_unique<X11WindowSystem>();
+  if (!system->Start(windowClass, whyNot)) return nullptr;
+  return system;
+}
+
+}  // namespace platform::display
