@@ -31,7 +31,7 @@ constexpr XKey kXKeys[] = {
     {XK_Down, SDL_SCANCODE_DOWN},           {XK_Next, SDL_SCANCODE_PAGEDOWN},
     {XK_Insert, SDL_SCANCODE_INSERT},       {XK_Delete, SDL_SCANCODE_DELETE},
     {XK_Print, SDL_SCANCODE_PRINTSCREEN},   {XK_minus, SDL_SCANCODE_MINUS},
-    {XK_equal, SDL_SCANCODE_EQUALS},        {XK_grave, SDL_SCANCODE_GRAVE},
+    {XK_equal, SDL_SCANCODE_EQUALS},
     {XK_KP_Home, SDL_SCANCODE_KP_7},        {XK_KP_7, SDL_SCANCODE_KP_7},
     {XK_KP_Up, SDL_SCANCODE_KP_8},          {XK_KP_8, SDL_SCANCODE_KP_8},
     {XK_KP_Prior, SDL_SCANCODE_KP_9},       {XK_KP_9, SDL_SCANCODE_KP_9},
