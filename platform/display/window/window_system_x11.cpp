@@ -1,29 +1,24 @@
-// The window on X through Xlib alone: one window of the server's 24-bit true-colour visual, its
-// pixels in an image of our own sent with XPutImage, its events read on the program's thread,
-// and waits in poll() on the connection and on a pipe that Wake writes to. Xlib is loaded when
-// the window is first wanted, and nothing else: no toolkit, audio or other display library.
+// The window on X through Xlib alone: one window of the server's 24-bit true-colour visual and
+// its pixels in an image of our own, sent with XPutImage (its events are in
+// window_system_x11_events.cpp). Xlib is loaded when the window is first wanted, and nothing
+// else: no toolkit, audio or other display library.
 #include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <vector>
 
-#include "platform/display/window/window_system.h"
+#include "platform/display/window/window_system_x11.h"
 #include "platform/display/window/window_x11.h"
-#include "platform/display/window/xlib_keys.h"
-#include "platform/display/window/xlib_library.h"
 
 namespace platform::display {
 namespace {
 
-// The bit shift of a colour mask's lowest bit and its width, for 8-bit channels.
+// The bit shift of a colour mask's lowest bit.
 int ShiftOf(unsigned long mask) {
   int shift = 0;
   while (mask != 0 && (mask & 1) == 0) {
@@ -40,96 +35,7 @@ bool LittleEndianHost() {
   return first == 1;
 }
 
-// The UTF-8 bytes of a Latin-1 string (XLookupString's text without an input method).
-std::string Latin1ToUtf8(const char* text, int length) {
-  std::string utf8;
-  for (int i = 0; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
-}
-
-class X11WindowSystem final : public WindowSystem {
- public:
-  ~X11WindowSystem() override;
-  bool Start(const std::string& windowClass, std::string& whyNot);
-  const char* Name() const override { return "x11"; }
-  void UsableDesktop(int& width, int& height) override;
-  bool Make(const std::string& title, int width, int height, int minimumWidth, int minimumHeight,
-            std::string& whyNot) override;
-  void Destroy() override;
-  void Reveal() override;
-  void SetTitle(const std::string& utf8) override;
-  void ToggleFullScreen() override;
-  void HidePointer() override;
-  std::chrono::steady_clock::duration RefreshInterval() override {
-    // NOTE: the server's refresh rate is only to be had from the RandR extension's library;
-    // 60 Hz is the rate of nearly every desktop.
-    return std::chrono::nanoseconds(1'000'000'000 / 60);
-  }
-  void WindowSize(int& width, int& height) override {
-    width = width_;
-    height = height_;
-  }
-  bool PointerInWindow(int& x, int& y) override;
-  WindowCanvas Canvas() override;
-  std::uint32_t MapColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
-    return (static_cast<std::uint32_t>(red) << redShift_) |
-           (static_cast<std::uint32_t>(green) << greenShift_) |
-           (static_cast<std::uint32_t>(blue) << blueShift_);
-  }
-  void Send(const PixelRect* rects, int count) override;
-  bool NextEvent(WindowEvent& event, int timeoutMilliseconds) override;
-  void Wake() override;
-
- private:
-  Atom AtomNamed(const char* name) { return Xlib().XInternAtom(display_, name, False); }
-  void Translate(XEvent& event);
-  void TranslateKey(XKeyEvent& key, bool filtered);
-  void ApplyPointer();
-  void FreeImage();
-  bool FullScreenNow();
-  bool HasWindowManager();
-
-  const XlibFunctions* x_ = nullptr;
-  ::Display* display_ = nullptr;
-  int screen_ = 0;
-  Window root_ = 0;
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
-  Colormap colormap_ = 0;
-  int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
-  std::string windowClass_;
-
-  Window window_ = 0;
-  GC gc_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
-  XImage* image_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
-  std::uint64_t generation_ = 0;
-  XIM im_ = nullptr;
-  XIC ic_ = nullptr;
-  Cursor blankCursor_ = 0;
-  bool pointerHidden_ = false;
-  // Full screen without a window manager: the window is moved over the whole screen, and put
-  // back where it was.
-  bool coveringScreen_ = false;
-  int savedX_ = 0, savedY_ = 0, savedWidth_ = 0, savedHeight_ = 0;
-
-  Atom wmProtocols_ = 0, wmDeleteWindow_ = 0, netWmName_ = 0, utf8String_ = 0, netWmState_ = 0,
-       netWmStateFullScreen_ = 0;
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
-  std::deque<WindowEvent> pending_;
-  std::bitset<256> keysDown_;  // for telling a held key's repeats from its first press
-};
+}  // namespace
 
 X11WindowSystem::~X11WindowSystem() {
   Destroy();
@@ -457,148 +363,6 @@ void X11WindowSystem::Send(const PixelRect* rects, int count) {
   }
   x_->XFlush(display_);
 }
-
-void X11WindowSystem::TranslateKey(XKeyEvent& key, bool filtered) {
-  WindowEvent event;
-  event.Milliseconds = static_cast<std::uint32_t>(key.time);
-  if (key.keycode != 0) {
-    const MappedKey mapped = MapXKey(key.keycode, x_->XLookupKeysym(&key, 0), key.state);
-    event.Type = WindowEvent::Kind::KeyDown;
-    event.Scancode = mapped.Scancode;
-    event.Keycode = mapped.Keycode;
-    event.Modifiers = mapped.Modifiers;
-    event.Repeat = key.keycode < keysDown_.size() && keysDown_.test(key.keycode);
-    if (key.keycode < keysDown_.size()) keysDown_.set(key.keycode);
-    pending_.push_back(event);
-  }
-  // NOTE: a key the input method keeps (a dead key, the start of a composition) types nothing
-  // yet; what it composes comes later, in a key event of its own.
-  if (filtered) return;
-  char text[sizeof event.Text] = {};
-  int length = 0;
-  KeySym keysym = 0;
-  if (ic_ != nullptr) {
-    Status status = 0;
-    length = x_->Xutf8LookupString(ic_, &key, text, sizeof text - 1, &keysym, &status);
-    if (status != XLookupChars && status != XLookupBoth) length = 0;
-  } else {
-    char latin1[sizeof text / 2] = {};
-    length = x_->XLookupString(&key, latin1, sizeof latin1 - 1, &keysym, nullptr);
-    const std::string utf8 = Latin1ToUtf8(latin1, std::max(length, 0));
-    length = static_cast<int>(std::min(utf8.size(), sizeof text - 1));
-    std::memcpy(text, utf8.data(), static_cast<std::size_t>(length));
-  }
-  // Control characters (Enter, Tab, Ctrl+letter) are keys, not text.
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (length <= 0 || first < 0x20 || first == 0x7F) return;
-  WindowEvent typed;
-  typed.Type = WindowEvent::Kind::Text;
-  typed.Milliseconds = event.Milliseconds;
-  std::memcpy(typed.Text, text, static_cast<std::size_t>(length));
-  pending_.push_back(typed);
-}
-
-void X11WindowSystem::Translate(XEvent& xevent) {
-  const bool filtered = x_->XFilterEvent(&xevent, None) == True;
-  if (xevent.xany.window != window_) return;
-  WindowEvent event;
-  switch (xevent.type) {
-    case KeyPress:
-      TranslateKey(xevent.xkey, filtered);
-      return;
-    case KeyRelease:
-      if (xevent.xkey.keycode < keysDown_.size()) keysDown_.reset(xevent.xkey.keycode);
-      return;
-    case ButtonPress:
-    case ButtonRelease:
-      event.Button = DriverButtonOfX(xevent.xbutton.button);
-      if (event.Button == 0) return;
-      event.Type = xevent.type == ButtonPress ? WindowEvent::Kind::ButtonDown
-                                              : WindowEvent::Kind::ButtonUp;
-      event.X = xevent.xbutton.x;
-      event.Y = xevent.xbutton.y;
-      break;
-    case MotionNotify:
-      event.Type = WindowEvent::Kind::MouseMove;
-      event.X = xevent.xmotion.x;
-      event.Y = xevent.xmotion.y;
-      event.Buttons = DriverButtonsOfXState(xevent.xmotion.state);
-      break;
-    case Expose:
-      if (xevent.xexpose.count != 0) return;
-      event.Type = WindowEvent::Kind::Exposed;
-      break;
-    case ConfigureNotify:
-      if (xevent.xconfigure.width == width_ && xevent.xconfigure.height == height_) return;
-      width_ = xevent.xconfigure.width;
-      height_ = xevent.xconfigure.height;
-      event.Type = WindowEvent::Kind::Resized;
-      break;
-    case FocusIn:
-    case FocusOut:
-      // A grab's focus changes (a desktop's global key) are not the window's own.
-      if (xevent.xfocus.mode == NotifyGrab || xevent.xfocus.mode == NotifyUngrab ||
-          xevent.xfocus.detail == NotifyInferior || xevent.xfocus.detail == NotifyPointer)
-        return;
-      if (xevent.type == FocusIn) {
-        if (ic_ != nullptr) x_->XSetICFocus(ic_);
-        event.Type = WindowEvent::Kind::FocusGained;
-      } else {
-        if (ic_ != nullptr) x_->XUnsetICFocus(ic_);
-        keysDown_.reset();
-        event.Type = WindowEvent::Kind::FocusLost;
-      }
-      break;
-    case ClientMessage:
-      if (xevent.xclient.message_type != wmProtocols_ || xevent.xclient.format != 32 ||
-          static_cast<Atom>(xevent.xclient.data.l[0]) != wmDeleteWindow_)
-        return;
-      event.Type = WindowEvent::Kind::Close;
-      break;
-    default:
-      return;
-  }
-  pending_.push_back(event);
-}
-
-bool X11WindowSystem::NextEvent(WindowEvent& event, int timeoutMilliseconds) {
-  for (;;) {
-    if (!pending_.empty()) {
-      event = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
-    // NOTE: XPending sends what Xlib holds back and reads what the server sent, so that a
-    // wait below is only for what is not here yet.
-    while (pending_.empty() && x_->XPending(display_) > 0) {
-      XEvent xevent;
-      x_->XNextEvent(display_, &xevent);
-      Translate(xevent);
-    }
-    if (!pending_.empty()) continue;
-    if (timeoutMilliseconds == 0) return false;
-    pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    const int ready = poll(waits, 2, timeoutMilliseconds);
-    if (ready <= 0) return false;
-    if (waits[1].revents != 0) {
-      char drained[64];
-      while (read(wakeRead_, drained, sizeof drained) > 0) {
-      }
-      return false;
-    }
-    // What came may be no event at all (a reply, part of one): looked at once more, no wait.
-    timeoutMilliseconds = 0;
-  }
-}
-
-void X11WindowSystem::Wake() {
-  if (wakeWrite_ < 0) return;
-  const char byte = 1;
-  // NOTE: a full pipe already holds a wake.
-  [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);
-}
-
-}  // namespace
 
 std::unique_ptr<WindowSystem> StartX11WindowSystem(const std::string& windowClass,
                                                    std::string& whyNot) {
