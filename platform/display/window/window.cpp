@@ -181,6 +181,9 @@ void WindowBackend::MouseAtRest() {
 bool WindowBackend::RevealWhenDue(SteadyClock::time_point now, bool whole) {
   if (view_.Visible || !view_.Made) return false;
   if (!whole && now - view_.MadeAt < kRevealWithin) return false;
+  // The screen as it stands drawn into the hidden window's pixels first, so that the window
+  // appears with it (the X window shows them as it is mapped).
+  Present(now);
   RevealView(view_);
   // NOTE: the first frame before the events that showing the window brought: they can wait a
   // moment, the learner's first look at the screen should not.

@@ -75,8 +75,9 @@ class WindowSystem {
   virtual bool Make(const std::string& title, int width, int height, int minimumWidth,
                     int minimumHeight, std::string& whyNot) = 0;
   virtual void Destroy() = 0;
-  // Shows the window made hidden, waiting until it is on the screen.
-  virtual void Reveal() = 0;
+  // Shows the window made hidden, waiting until it is on the screen; true when it appeared
+  // with the canvas's whole picture, false when that is still to be sent.
+  virtual bool Reveal() = 0;
   virtual void SetTitle(const std::string& utf8) = 0;
   virtual void ToggleFullScreen() = 0;
   virtual void HidePointer() = 0;

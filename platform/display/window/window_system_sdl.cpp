@@ -74,7 +74,10 @@ class SdlWindowSystem final : public WindowSystem {
   bool Make(const std::string& title, int width, int height, int minimumWidth, int minimumHeight,
             std::string& whyNot) override;
   void Destroy() override;
-  void Reveal() override { SDL_ShowWindow(window_); }
+  bool Reveal() override {
+    SDL_ShowWindow(window_);
+    return false;
+  }
   void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
   void ToggleFullScreen() override;
   void HidePointer() override { SDL_ShowCursor(SDL_DISABLE); }

@@ -191,11 +191,26 @@ void X11WindowSystem::Destroy() {
   gc_ = nullptr;
   x_->XDestroyWindow(display_, window_);
   window_ = 0;
+  pictureAsBackground_ = false;
   x_->XFlush(display_);
   pending_.clear();
 }
 
-void X11WindowSystem::Reveal() {
+bool X11WindowSystem::Reveal() {
+  // NOTE: the picture drawn so far is the window's background while it is being shown, so
+  // that the server paints it the moment the window appears: sent only after the mapping, it
+  // would leave the window black (the screen under it) for as long as the picture takes to
+  // arrive.
+  if (image_ != nullptr) {
+    const Pixmap picture = x_->XCreatePixmap(display_, window_, static_cast<unsigned>(width_),
+                                             static_cast<unsigned>(height_),
+                                             static_cast<unsigned>(depth_));
+    x_->XPutImage(display_, picture, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(width_),
+                  static_cast<unsigned>(height_));
+    x_->XSetWindowBackgroundPixmap(display_, window_, picture);
+    x_->XFreePixmap(display_, picture);  // the server keeps it while it is the background
+    pictureAsBackground_ = true;
+  }
   x_->XMapWindow(display_, window_);
   x_->XFlush(display_);
   // Waits, a moment at most, until the server has shown it: the frame sent next is then seen.
@@ -207,15 +222,26 @@ void X11WindowSystem::Reveal() {
                  ? True
                  : False;
     };
-    if (x_->XCheckIfEvent(display_, &event, mapped, reinterpret_cast<XPointer>(&window_)))
-      return;
+    if (x_->XCheckIfEvent(display_, &event, mapped, reinterpret_cast<XPointer>(&window_))) {
+      const bool shown = pictureAsBackground_;
+      DropPictureBackground();
+      return shown;
+    }
     const auto now = std::chrono::steady_clock::now();
-    if (now >= until) return;
+    // NOTE: not shown yet, the window may miss frames sent before it is: sent whole again.
+    if (now >= until) return false;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1,
          static_cast<int>(
              std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
   }
+}
+
+void X11WindowSystem::DropPictureBackground() {
+  if (!pictureAsBackground_) return;
+  // No background again: a resize or an exposure is drawn by the window alone.
+  x_->XSetWindowBackgroundPixmap(display_, window_, None);
+  pictureAsBackground_ = false;
 }
 
 void X11WindowSystem::SetTitle(const std::string& utf8) {

@@ -21,7 +21,7 @@ class X11WindowSystem final : public WindowSystem {
   bool Make(const std::string& title, int width, int height, int minimumWidth, int minimumHeight,
             std::string& whyNot) override;
   void Destroy() override;
-  void Reveal() override;
+  bool Reveal() override;
   void SetTitle(const std::string& utf8) override;
   void ToggleFullScreen() override;
   void HidePointer() override;
@@ -51,6 +51,7 @@ class X11WindowSystem final : public WindowSystem {
   void TranslateKey(XKeyEvent& key, bool filtered);
   void ApplyPointer();
   void FreeImage();
+  void DropPictureBackground();
   bool FullScreenNow();
   bool HasWindowManager();
 
@@ -78,6 +79,7 @@ class X11WindowSystem final : public WindowSystem {
   // Full screen without a window manager: the window is moved over the whole screen, and put
   // back where it was.
   bool coveringScreen_ = false;
+  bool pictureAsBackground_ = false;  // the first picture is the background until shown
   int savedX_ = 0, savedY_ = 0, savedWidth_ = 0, savedHeight_ = 0;
 
   Atom wmProtocols_ = 0, wmDeleteWindow_ = 0, netWmName_ = 0, utf8String_ = 0, netWmState_ = 0,

@@ -96,6 +96,9 @@ void X11WindowSystem::Translate(XEvent& xevent) {
       event.Y = xevent.xmotion.y;
       event.Buttons = DriverButtonsOfXState(xevent.xmotion.state);
       break;
+    case MapNotify:
+      DropPictureBackground();
+      return;
     case Expose:
       if (xevent.xexpose.count != 0) return;
       event.Type = WindowEvent::Kind::Exposed;

@@ -60,9 +60,8 @@ bool OpenView(WindowView& view, WindowSystem& system, const Screen& screen,
 
 void RevealView(WindowView& view) {
   if (!view.Made || view.Visible) return;
-  view.System->Reveal();
+  view.SendWhole = !view.System->Reveal();
   view.Visible = true;
-  view.SendWhole = true;
 }
 
 void CloseView(WindowView& view) {

@@ -64,7 +64,7 @@ bool OpenView(WindowView& view, WindowSystem& system, const Screen& screen,
               const std::string& title, std::string& whyNot);
 void CloseView(WindowView& view);
 // Shows the window made hidden, waiting until it is on the screen; its whole picture is then to
-// be presented.
+// be presented, unless the window appeared with it.
 void RevealView(WindowView& view);
 // Brings Presented up to date with the shown screen, listing the rectangles that differed in
 // `changed` (the whole screen when the size changed); false when nothing did.

@@ -18,7 +18,8 @@
   F(XDefineCursor) F(XFreeCursor) F(XOpenIM) F(XCloseIM) F(XCreateIC) F(XDestroyIC)           \
   F(XSetICFocus) F(XUnsetICFocus) F(XFilterEvent) F(Xutf8LookupString) F(XLookupString)       \
   F(XLookupKeysym) F(XSetLocaleModifiers) F(XkbSetDetectableAutoRepeat) F(XGetGeometry)       \
-  F(XMatchVisualInfo) F(XCreateColormap) F(XMoveResizeWindow)
+  F(XMatchVisualInfo) F(XCreateColormap) F(XMoveResizeWindow)   \
+  F(XCreatePixmap) F(XSetWindowBackgroundPixmap)
 
 namespace platform::display {
 
