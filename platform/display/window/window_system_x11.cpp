@@ -28,13 +28,6 @@ int ShiftOf(unsigned long mask) {
   return shift;
 }
 
-bool LittleEndianHost() {
-  const std::uint16_t one = 1;
-  std::uint8_t first = 0;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}
-
 }  // namespace
 
 X11WindowSystem::~X11WindowSystem() {
@@ -71,6 +64,7 @@ bool X11WindowSystem::Start(const std::string& windowClass, std::string& whyNot)
   redShift_ = ShiftOf(visual_->red_mask);
   greenShift_ = ShiftOf(visual_->green_mask);
   blueShift_ = ShiftOf(visual_->blue_mask);
+  pixels_.Begin(display_, visual_, depth_, std::getenv("SUITE_NO_SHM") == nullptr);
 
   wmProtocols_ = AtomNamed("WM_PROTOCOLS");
   wmDeleteWindow_ = AtomNamed("WM_DELETE_WINDOW");
@@ -173,18 +167,9 @@ bool X11WindowSystem::Make(const std::string& title, int width, int height, int 
   return true;
 }
 
-void X11WindowSystem::FreeImage() {
-  if (image_ == nullptr) return;
-  // NOTE: the pixels are ours (pixels_); XDestroyImage would free them.
-  image_->data = nullptr;
-  XDestroyImage(image_);
-  image_ = nullptr;
-}
-
 void X11WindowSystem::Destroy() {
   if (window_ == 0) return;
-  FreeImage();
-  pixels_ = {};
+  pixels_.Free();
   if (ic_ != nullptr) x_->XDestroyIC(ic_);
   ic_ = nullptr;
   if (gc_ != nullptr) x_->XFreeGC(display_, gc_);
@@ -201,12 +186,12 @@ bool X11WindowSystem::Reveal() {
   // that the server paints it the moment the window appears: sent only after the mapping, it
   // would leave the window black (the screen under it) for as long as the picture takes to
   // arrive.
-  if (image_ != nullptr) {
+  if (pixels_.Image() != nullptr) {
     const Pixmap picture = x_->XCreatePixmap(display_, window_, static_cast<unsigned>(width_),
                                              static_cast<unsigned>(height_),
                                              static_cast<unsigned>(depth_));
-    x_->XPutImage(display_, picture, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(width_),
-                  static_cast<unsigned>(height_));
+    pixels_.Put(picture, gc_, 0, 0, static_cast<unsigned>(width_),
+                static_cast<unsigned>(height_), true);
     x_->XSetWindowBackgroundPixmap(display_, window_, picture);
     x_->XFreePixmap(display_, picture);  // the server keeps it while it is the background
     pictureAsBackground_ = true;
@@ -356,37 +341,32 @@ bool X11WindowSystem::PointerInWindow(int& x, int& y) {
 
 WindowCanvas X11WindowSystem::Canvas() {
   if (window_ == 0 || width_ <= 0 || height_ <= 0) return {};
-  if (image_ == nullptr || image_->width != width_ || image_->height != height_) {
-    FreeImage();
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-    image_ = x_->XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                              reinterpret_cast<char*>(pixels_.data()),
-                              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
-                              width_ * 4);
-    if (image_ == nullptr || image_->bits_per_pixel != 32) {
-      FreeImage();
-      pixels_ = {};
-      return {};
-    }
-    // The words as this machine holds them; Xlib swaps them for a server of the other order.
-    image_->byte_order = LittleEndianHost() ? LSBFirst : MSBFirst;
+  XImage* image = pixels_.Image();
+  if (image == nullptr || image->width != width_ || image->height != height_) {
+    if (!pixels_.Make(width_, height_)) return {};
+    image = pixels_.Image();
     ++generation_;
   }
-  return {reinterpret_cast<std::uint8_t*>(pixels_.data()), width_ * 4, width_, height_,
+  // The pixels are drawn into next: the server has read the last of them first.
+  pixels_.AwaitRead();
+  return {reinterpret_cast<std::uint8_t*>(image->data), image->bytes_per_line, width_, height_,
           generation_};
 }
 
 void X11WindowSystem::Send(const PixelRect* rects, int count) {
-  if (image_ == nullptr) return;
+  const XImage* image = pixels_.Image();
+  if (image == nullptr) return;
+  sent_.clear();
   for (int i = 0; i < count; ++i) {
     const PixelRect& r = rects[i];
     const int left = std::max(r.X, 0), top = std::max(r.Y, 0);
-    const int right = std::min(r.X + r.Width, image_->width);
-    const int bottom = std::min(r.Y + r.Height, image_->height);
-    if (right <= left || bottom <= top) continue;
-    x_->XPutImage(display_, window_, gc_, image_, left, top, left, top,
-                  static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+    const int right = std::min(r.X + r.Width, image->width);
+    const int bottom = std::min(r.Y + r.Height, image->height);
+    if (right > left && bottom > top) sent_.push_back({left, top, right - left, bottom - top});
   }
+  for (std::size_t i = 0; i < sent_.size(); ++i)
+    pixels_.Put(window_, gc_, sent_[i].X, sent_[i].Y, static_cast<unsigned>(sent_[i].Width),
+                static_cast<unsigned>(sent_[i].Height), i + 1 == sent_.size());
   x_->XFlush(display_);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/display/window/window_system.h"
 #include "platform/display/window/xlib_library.h"
+#include "platform/display/window/xlib_pixels.h"
 
 namespace platform::display {
 
@@ -50,7 +51,6 @@ class X11WindowSystem final : public WindowSystem {
   void Translate(XEvent& event);
   void TranslateKey(XKeyEvent& key, bool filtered);
   void ApplyPointer();
-  void FreeImage();
   void DropPictureBackground();
   bool FullScreenNow();
   bool HasWindowManager();
@@ -69,8 +69,8 @@ class X11WindowSystem final : public WindowSystem {
   GC gc_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  XImage* image_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
+  XlibPixels pixels_;
+  std::vector<PixelRect> sent_;  // a frame's rectangles cut to the window
   std::uint64_t generation_ = 0;
   XIM im_ = nullptr;
   XIC ic_ = nullptr;

@@ -71,6 +71,7 @@ void X11WindowSystem::TranslateKey(XKeyEvent& key, bool filtered) {
 }
 
 void X11WindowSystem::Translate(XEvent& xevent) {
+  if (pixels_.TakeCompletion(xevent)) return;
   const bool filtered = x_->XFilterEvent(&xevent, None) == True;
   if (xevent.xany.window != window_) return;
   WindowEvent event;

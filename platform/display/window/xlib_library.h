@@ -19,7 +19,7 @@
   F(XSetICFocus) F(XUnsetICFocus) F(XFilterEvent) F(Xutf8LookupString) F(XLookupString)       \
   F(XLookupKeysym) F(XSetLocaleModifiers) F(XkbSetDetectableAutoRepeat) F(XGetGeometry)       \
   F(XMatchVisualInfo) F(XCreateColormap) F(XMoveResizeWindow)   \
-  F(XCreatePixmap) F(XSetWindowBackgroundPixmap)
+  F(XCreatePixmap) F(XSetWindowBackgroundPixmap) F(XSetErrorHandler)
 
 namespace platform::display {
 
