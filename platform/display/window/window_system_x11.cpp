@@ -64,7 +64,7 @@ bool X11WindowSystem::Start(const std::string& windowClass, std::string& whyNot)
   redShift_ = ShiftOf(visual_->red_mask);
   greenShift_ = ShiftOf(visual_->green_mask);
   blueShift_ = ShiftOf(visual_->blue_mask);
-  pixels_.Begin(display_, visual_, depth_, std::getenv("SUITE_NO_SHM") == nullptr);
+  pixels_.Begin(display_, visual_, depth_);
 
   wmProtocols_ = AtomNamed("WM_PROTOCOLS");
   wmDeleteWindow_ = AtomNamed("WM_DELETE_WINDOW");

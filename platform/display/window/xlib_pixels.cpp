@@ -69,11 +69,11 @@ int OnAttachError(::Display*, XErrorEvent*) {
 
 }  // namespace
 
-void XlibPixels::Begin(::Display* display, Visual* visual, int depth, bool shared) {
+void XlibPixels::Begin(::Display* display, Visual* visual, int depth) {
   display_ = display;
   visual_ = visual;
   depth_ = depth;
-  shared_ = shared && LocalServer(display) && LoadXext() && xext.XShmQueryExtension(display);
+  shared_ = LocalServer(display) && LoadXext() && xext.XShmQueryExtension(display);
   if (shared_) completionType_ = xext.XShmGetEventBase(display) + ShmCompletion;
 }
 

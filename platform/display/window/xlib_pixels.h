@@ -15,8 +15,8 @@ namespace platform::display {
 
 class XlibPixels {
  public:
-  // `shared`: try shared memory at all.
-  void Begin(::Display* display, Visual* visual, int depth, bool shared);
+  // Shared memory is tried when the server is on this machine and has the extension.
+  void Begin(::Display* display, Visual* visual, int depth);
   // An image of this size (the old one freed); false when there can be none.
   bool Make(int width, int height);
   void Free();
