@@ -87,6 +87,9 @@ class X11WindowSystem final : public WindowSystem {
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
   std::deque<WindowEvent> pending_;
+  // The last key the input method kept, and when it went down.
+  unsigned keptKeycode_ = 0;
+  Time keptTime_ = 0;
   std::bitset<256> keysDown_;  // for telling a held key's repeats from its first press
 };
 

@@ -33,7 +33,15 @@ std::string Latin1ToUtf8(const char* text, int length) {
 void X11WindowSystem::TranslateKey(XKeyEvent& key, bool filtered) {
   WindowEvent event;
   event.Milliseconds = static_cast<std::uint32_t>(key.time);
-  if (key.keycode != 0) {
+  // NOTE: an input method on a server of its own keeps every key and sends it back (the same
+  // key at the same time): the key went down once.
+  const bool sentBack = !filtered && key.keycode == keptKeycode_ && key.time == keptTime_;
+  keptKeycode_ = 0;
+  if (filtered) {
+    keptKeycode_ = key.keycode;
+    keptTime_ = key.time;
+  }
+  if (key.keycode != 0 && !sentBack) {
     const MappedKey mapped = MapXKey(key.keycode, x_->XLookupKeysym(&key, 0), key.state);
     event.Type = WindowEvent::Kind::KeyDown;
     event.Scancode = mapped.Scancode;
