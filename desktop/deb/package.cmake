@@ -39,7 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # NOTE: the window opens SDL and Xlib with dlopen, so dpkg-shlibdeps cannot see them; the
 # version is that of the newest SDL call the window makes (its library's symbols file).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6, libxext6")
 # In the staging folder alone: the manual pages and the changelog compressed as Debian keeps
 # them, and the programs' unread sections stripped.
 set(CPACK_PRE_BUILD_SCRIPTS ${SUITE_DEB_DIR}/staging.cmake)

@@ -123,7 +123,9 @@ std::string HelpText(const CommandLine& line) {
          "  BGI_DISPLAY=headless   no window: keys from standard input, no mouse\n"
          "  BGI_SNAPSHOT=FILE.png  the graphics screen written to FILE when it closes\n"
          "  BGI_MENU=1             as the desktop's menu starts it: in the folder\n"
-         "                         ~/Physics Suite (made with the examples at first)\n\n"
+         "                         ~/Physics Suite (made with the examples at first)\n"
+         "  SDL_VIDEODRIVER=DRIVER the window drawn through SDL with that driver (x11,\n"
+         "                         wayland); unset, through Xlib alone on X\n\n"
          "Its manual: man 6 " + name + "\n";
 }
 

@@ -1,5 +1,7 @@
 // The window's damage: the rectangles of the screen that changed since the last frame, found
-// piece by piece, cover every changed pixel and little else, and bring the frame up to date.
+// piece by piece, cover every changed pixel and little else, and bring the frame up to date;
+// and its presentation through a window system (one in memory here): drawn while hidden, sent
+// whole once shown, changes sent as their scaled rectangles, new pixels drawn whole.
 #include "platform/display/window/window_view.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,138 @@
 
 namespace platform::display {
 namespace {
+
+// A window system in memory: its canvas, and what was sent of it.
+class FakeSystem final : public WindowSystem {
+ public:
+  int Width = 960, Height = 720;
+  bool ShowsPictureOnReveal = false;
+  std::vector<std::uint32_t> Pixels;
+  std::uint64_t Generation = 1;
+  std::vector<PixelRect> Sent;
+  int Made = 0, Reveals = 0;
+
+  const char* Name() const override { return "fake"; }
+  void UsableDesktop(int& width, int& height) override { width = height = 0; }
+  bool Make(const std::string&, int width, int height, int, int, std::string&) override {
+    ++Made;
+    Width = width;
+    Height = height;
+    return true;
+  }
+  void Destroy() override {}
+  bool Reveal() override {
+    ++Reveals;
+    return ShowsPictureOnReveal;
+  }
+  void SetTitle(const std::string&) override {}
+  void ToggleFullScreen() override {}
+  void HidePointer() override {}
+  std::chrono::steady_clock::duration RefreshInterval() override {
+    return std::chrono::milliseconds(16);
+  }
+  void WindowSize(int& width, int& height) override {
+    width = Width;
+    height = Height;
+  }
+  bool PointerInWindow(int&, int&) override { return false; }
+  WindowCanvas Canvas() override {
+    if (Pixels.size() != static_cast<std::size_t>(Width) * Height) {
+      Pixels.assign(static_cast<std::size_t>(Width) * Height, 0xDEADBEEF);
+      ++Generation;
+    }
+    return {reinterpret_cast<std::uint8_t*>(Pixels.data()), Width * 4, Width, Height, Generation};
+  }
+  std::uint32_t MapColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
+    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+  }
+  void Send(const PixelRect* rects, int count) override { Sent.assign(rects, rects + count); }
+  bool NextEvent(WindowEvent&, int) override { return false; }
+  void Wake() override {}
+  std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+bool IsWholeWindow(const std::vector<PixelRect>& sent, const FakeSystem& system) {
+  return sent.size() == 1 && sent[0].X == 0 && sent[0].Y == 0 && sent[0].Width == system.Width &&
+         sent[0].Height == system.Height;
+}
+
+TEST(WindowView, AHiddenWindowIsDrawnAndSentWholeOnceShown) {
+  Screen screen;
+  screen.Width = 640;
+  screen.Height = 480;
+  screen.Pixels.assign(640 * 480, 1);  // blue
+  for (const bool showsPicture : {false, true}) {
+    FakeSystem system;
+    system.ShowsPictureOnReveal = showsPicture;
+    WindowView view;
+    std::string whyNot;
+    ASSERT_TRUE(OpenView(view, system, screen, "t", whyNot));
+    EXPECT_EQ(system.Made, 1);
+    EXPECT_TRUE(system.Sent.empty()) << "nothing is sent to a hidden window";
+    EXPECT_EQ(system.At(0, 0), Palette[1]) << "its pixels are drawn already";
+    EXPECT_EQ(system.At(959, 719), Palette[1]);
+    RevealView(view);
+    EXPECT_EQ(view.SendWhole, !showsPicture);
+    PresentView(view, {});
+    if (showsPicture)
+      EXPECT_TRUE(system.Sent.empty()) << "a window that appeared with its picture";
+    else
+      EXPECT_TRUE(IsWholeWindow(system.Sent, system));
+  }
+}
+
+TEST(WindowView, ChangedPixelsAreSentAsTheirScaledRectangles) {
+  Screen screen;
+  screen.Width = 640;
+  screen.Height = 480;
+  screen.Pixels.assign(640 * 480, 0);
+  FakeSystem system;
+  WindowView view;
+  std::string whyNot;
+  ASSERT_TRUE(OpenView(view, system, screen, "t", whyNot));
+  RevealView(view);
+  PresentView(view, {});
+  // One pixel at (100, 50) of the screen: the 32-pixel piece it is in, 1.5 times as large.
+  screen.Pixels[50 * 640 + 100] = 14;
+  ++screen.DrawingCounter;
+  std::vector<RowSpan> changed;
+  ASSERT_TRUE(TakeChangedRows(view, changed));
+  PresentView(view, changed);
+  ASSERT_EQ(system.Sent.size(), 1u);
+  EXPECT_EQ(system.Sent[0].X, 96 * 3 / 2);
+  EXPECT_EQ(system.Sent[0].Width, 32 * 3 / 2);
+  EXPECT_EQ(system.Sent[0].Y, 75);
+  EXPECT_EQ(system.Sent[0].Height, 2);
+  EXPECT_EQ(system.At(150, 75), Palette[14]);
+  // The window pixel that straddles the screen pixel's edge blends it with its neighbour.
+  EXPECT_NE(system.At(151, 76), Palette[14]);
+  EXPECT_NE(system.At(151, 76), Palette[0]);
+  EXPECT_EQ(system.At(152, 77), Palette[0]);
+}
+
+TEST(WindowView, NewPixelsAreDrawnWholeWithBlackBars) {
+  Screen screen;
+  screen.Width = 640;
+  screen.Height = 480;
+  screen.Pixels.assign(640 * 480, 15);
+  FakeSystem system;
+  WindowView view;
+  std::string whyNot;
+  ASSERT_TRUE(OpenView(view, system, screen, "t", whyNot));
+  RevealView(view);
+  PresentView(view, {});
+  // Resized wider than 4:3: the system's pixels are made anew (a new generation).
+  system.Width = 1100;
+  system.Height = 500;
+  PresentView(view, {});
+  EXPECT_TRUE(IsWholeWindow(system.Sent, system));
+  const Rect shown = FitScreenShape(1100, 500);
+  EXPECT_EQ(system.At(shown.X - 1, 250), 0u) << "the bar left of the picture";
+  EXPECT_EQ(system.At(shown.X, 250), Palette[15]);
+  EXPECT_EQ(system.At(shown.X + shown.Width - 1, 250), Palette[15]);
+  EXPECT_EQ(system.At(shown.X + shown.Width, 250), 0u) << "the bar right of it";
+}
 
 struct Pixel {
   int X, Y;

@@ -50,6 +50,27 @@ colours=$(Colours "$shot")
 mean=$(convert "$shot" -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN {exit !(m > 0.02)}' || Fail "the window is nearly black (mean $mean)"
 
+# Resized wider than 4:3, the window shows the same picture scaled to its height, centred
+# between black bars.
+timeout 10 xdotool windowsize --sync "$window" 1100 500 || Fail "the window could not be resized"
+convert "$scratch/reference.png" -filter Triangle -resize "667x500!" "$scratch/expected-resized.png"
+resized=no
+for attempt in $(seq 1 25); do
+  import -window "$window" "$scratch/resized.png" 2>/dev/null || true
+  bars=$(convert "$scratch/resized.png" \( +clone -crop 216x500+0+0 \) \( -clone 0 -crop 216x500+884+0 \) \
+    -delete 0 -append -format '%[fx:maxima]' info: 2>/dev/null) || bars=1
+  convert "$scratch/resized.png" -crop 667x500+216+0 +repage "$scratch/resized-picture.png" 2>/dev/null || true
+  resized_difference=$(compare -metric RMSE "$scratch/expected-resized.png" \
+    "$scratch/resized-picture.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
+  if awk -v b="$bars" -v d="$resized_difference" 'BEGIN {exit !(b + 0 == 0 && d + 0 < 0.1)}'; then
+    resized=yes
+    break
+  fi
+  sleep 0.2
+done
+[ "$resized" = yes ] ||
+  Fail "resized to 1100x500: bars $bars, RMSE $resized_difference against the scaled picture"
+
 # A key typed into the window ends the demo.
 xdotool key --window "$window" x 2>/dev/null || true
 WaitForExit 10
@@ -57,4 +78,4 @@ WaitForExit 10
 [ ! -s "$scratch/program.err" ] || Fail "the demo wrote errors"
 
 CheckTerminal
-echo "window_demo: ${width}x${height}, $colours colours, RMSE $difference against the off-screen picture"
+echo "window_demo: ${width}x${height}, $colours colours, RMSE $difference against the off-screen picture; resized to 1100x500, RMSE $resized_difference"

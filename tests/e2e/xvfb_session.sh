@@ -59,7 +59,8 @@ BeginWindowTest() {
 }
 
 # Starts Xvfb on a display it picks itself (safe when tests run side by side), its screen
-# $XVFB_SCREEN (1280x1024x24 unless set); sets DISPLAY.
+# $XVFB_SCREEN (1280x1024x24 unless set); sets DISPLAY. With XVFB_TCP=1 the server is reached
+# over TCP (DISPLAY=127.0.0.1:N), as a server on another machine is: no shared memory.
 StartXvfb() {
   RequireTools Xvfb
   local attempt
@@ -67,7 +68,11 @@ StartXvfb() {
   # stops at once ("server already running"), and a new attempt picks another.
   for attempt in 1 2 3 4 5; do
     if TryStartXvfb; then
-      export DISPLAY=":$(head -1 "$scratch/display")"
+      if [ "${XVFB_TCP:-}" = 1 ]; then
+        export DISPLAY="127.0.0.1:$(head -1 "$scratch/display")"
+      else
+        export DISPLAY=":$(head -1 "$scratch/display")"
+      fi
       unset WAYLAND_DISPLAY
       return 0
     fi
@@ -81,7 +86,9 @@ TryStartXvfb() {
   : >"$scratch/display"
   # NOTE: -noreset: a server that resets when its last client leaves drops every connection
   # then, the program's among them, while a short-lived xdotool comes and goes beside it.
-  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$scratch/display" \
+  local listen=-nolisten
+  [ "${XVFB_TCP:-}" != 1 ] || listen=-listen
+  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" "$listen" tcp 3>"$scratch/display" \
     2>"$scratch/xvfb.err" &
   xvfb_pid=$!
   local tries=0

@@ -1,17 +1,14 @@
 // The window display, owned by the program's thread: at the program's polls it takes the
 // window's events and presents the screen at the display's refresh when it has changed; in
-// pauses and waits it sleeps in SDL's own wait for events, woken by the window's events, by the
-// cursor's next blink and by the input watcher's notice (an event pushed on SDL's queue). The
-// window shows whichever screen the program shows (the text screen, with its blinking cursor,
-// or the graphics screen). SDL starts only when the program first shows a screen, so
-// console-only programs never touch it.
-#include <SDL2/SDL.h>
-#include <stdlib.h>
-
+// pauses and waits it sleeps in the window system's own wait for events, woken by the window's
+// events, by the cursor's next blink and by the input watcher's notice. The window shows
+// whichever screen the program shows (the text screen, with its blinking cursor, or the
+// graphics screen). The window system (Xlib on X, SDL elsewhere) starts only when the program
+// first shows a screen, so console-only programs never load one.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +16,10 @@
 #include "platform/core/display.h"
 #include "platform/core/learner_folder.h"
 #include "platform/display/sleeper.h"
-#include "platform/display/window/sdl_library.h"
 #include "platform/display/window/window_input.h"
 #include "platform/display/window/window_picture.h"
+#include "platform/display/window/window_system.h"
 #include "platform/display/window/window_view.h"
-#include "platform/display/window/window_x11.h"
 #include "platform/input/input.h"
 #include "platform/input/speed.h"
 #include "platform/runtime.h"
@@ -50,72 +46,27 @@ int MillisecondsUntil(SteadyClock::time_point when, SteadyClock::time_point now)
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
 }
 
-// A video driver that shows windows on a screen someone sees; SDL's own fallbacks draw
-// nowhere, and a desktop protocol without its session variable would only fail noisily.
-bool ShowsWindows(const char* driver) {
-  const std::string name = driver;
-  if (name == "offscreen" || name == "dummy" || name == "evdev") return false;
-  if (name == "x11") return std::getenv("DISPLAY") != nullptr;
-  if (name == "wayland") return std::getenv("WAYLAND_DISPLAY") != nullptr;
-  return true;
-}
-
-// Starts SDL's video on the first driver that can show a window; SDL_VIDEODRIVER, when set,
-// chooses as it always does.
-bool InitVideo(std::string& whyNot) {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    whyNot = SDL_GetError();
-    SDL_Quit();
-    return false;
-  }
-  whyNot.clear();
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* driver = SDL_GetVideoDriver(i);
-    if (driver == nullptr || !ShowsWindows(driver)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (whyNot.empty())
-      whyNot = std::string(driver) == "x11"
-                   ? "cannot open the X display " + std::string(std::getenv("DISPLAY"))
-                   : std::string(driver) + ": " + SDL_GetError();
-    SDL_Quit();
-  }
-  // Without a desktop session the console's own driver is the only one left; its failure
-  // says less than the missing session does.
-  if (whyNot.empty() ||
-      (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr))
-    whyNot = "no desktop to open a window on ($DISPLAY is not set; BGI_DISPLAY=headless runs "
-             "without a window)";
-  return false;
-}
-
-// The windows' class, which the desktop matches with the program's entry (its StartupWMClass
-// and its file name): "physics-suite-<program>". SDL's video reads it from the environment as it
-// starts; a class set there already is kept.
-void NameWindowClass() {
-  const std::string windowClass = std::string("physics-suite-") + platform::ProgramName();
-  setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
-}
-
 // F11 and Alt+Enter, the desktop's keys for full screen.
-bool IsFullScreenKey(const SDL_Keysym& key) {
-  const bool otherModifiers = (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0;
-  if (key.sym == SDLK_F11) return !otherModifiers && (key.mod & KMOD_ALT) == 0;
-  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0 &&
-         !otherModifiers;
+bool IsFullScreenKey(const WindowEvent& key) {
+  const bool otherModifiers = (key.Modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0;
+  if (key.Keycode == SDLK_F11) return !otherModifiers && (key.Modifiers & KMOD_ALT) == 0;
+  return (key.Keycode == SDLK_RETURN || key.Keycode == SDLK_KP_ENTER) &&
+         (key.Modifiers & KMOD_ALT) != 0 && !otherModifiers;
 }
 
 // Ctrl+Alt+Minus and Ctrl+Alt+Plus (or =), the machine's speed keys.
-bool IsSpeedKey(const SDL_Keysym& key) {
-  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) == 0) return false;
-  return key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS || key.sym == SDLK_EQUALS ||
-         key.sym == SDLK_PLUS || key.sym == SDLK_KP_PLUS;
+bool IsSpeedKey(const WindowEvent& key) {
+  if ((key.Modifiers & KMOD_CTRL) == 0 || (key.Modifiers & KMOD_ALT) == 0) return false;
+  return key.Keycode == SDLK_MINUS || key.Keycode == SDLK_KP_MINUS ||
+         key.Keycode == SDLK_EQUALS || key.Keycode == SDLK_PLUS || key.Keycode == SDLK_KP_PLUS;
+}
+
+bool IsSlowerKey(const WindowEvent& key) {
+  return key.Keycode == SDLK_MINUS || key.Keycode == SDLK_KP_MINUS;
 }
 
 // Print Screen, the desktop's key for a picture of the screen.
-bool IsPrintScreenKey(const SDL_Keysym& key) { return key.sym == SDLK_PRINTSCREEN; }
+bool IsPrintScreenKey(const WindowEvent& key) { return key.Keycode == SDLK_PRINTSCREEN; }
 
 // How long the title tells where the picture went.
 constexpr auto kPictureNote = std::chrono::seconds(4);
@@ -134,7 +85,8 @@ class WindowBackend final : public Display {
   bool StandardInputIsKeys() const override { return false; }
 
  private:
-  bool StartSdl(std::string& whyNot);
+  // Starts the window system: Xlib's own on X, else SDL's.
+  bool StartSystem(std::string& whyNot);
   // Takes the events waiting, and presents a frame when one is due (`now` a frame or later
   // since the last, or at once when `now` is whole and the program is about to rest).
   void Serve(SteadyClock::time_point now, bool presentAtOnce);
@@ -145,9 +97,12 @@ class WindowBackend final : public Display {
   void MouseAtRest();
   // Presents the screen when it or the cursor's blink changed; true when it did.
   bool Present(SteadyClock::time_point now);
-  // Sleeps in SDL's wait until an event, or at most `timeoutMilliseconds` (-1: no limit).
+  // Sleeps in the system's wait until an event, or at most `timeoutMilliseconds` (-1: no
+  // limit).
   void WaitForEvents(int timeoutMilliseconds);
-  void HandleEvent(const SDL_Event& event);
+  // Takes every event waiting.
+  void TakeEvents();
+  void HandleEvent(const WindowEvent& event);
   // How long a wait may last before the next frame is due (-1: until an event).
   int MillisecondsToNextFrame(SteadyClock::time_point now) const;
   // The cursor as the blink shows it now; NoCursor in its hidden half or on a graphics screen.
@@ -156,18 +111,17 @@ class WindowBackend final : public Display {
   int MillisecondsToBlink(SteadyClock::time_point now) const;
   // Text written since the blink stood still starts it again.
   void RestartBlinkWhenTheCursorMoved(SteadyClock::time_point now);
-  bool HasWindow() const { return view_.Window != nullptr && view_.Shown != nullptr; }
+  bool HasWindow() const { return view_.Made && view_.Shown != nullptr; }
   // The title given, with the machine's speed when it is not full; or, for a moment, where
   // Print Screen's picture went.
   void ShowTitle();
   void SaveShownPicture();
 
-  bool sdlStarted_ = false;
-  Uint32 wakeEvent_ = 0;
-  // Set while the program's thread sleeps in SDL's wait: a watcher's Wake then pushes an event.
-  // NOTE: SDL's queue is safe to push to from any thread once SDL has started, and SDL is never
-  // stopped, so a Wake that read the flag set may always push.
-  std::atomic<bool> sleepingInSdl_{false};
+  std::unique_ptr<WindowSystem> system_;
+  // Set while the program's thread sleeps in the system's wait: a watcher's Wake then wakes it.
+  // NOTE: set only once the window is made, and the system is never stopped, so a Wake that
+  // read the flag set may always wake it.
+  std::atomic<bool> sleepingInSystem_{false};
   // The wait when no window is open (SDL's own wait polls every millisecond without one).
   Sleeper sleeper_;
   // The exit code of closing the window: 0 while the program runs, the program's own once it
@@ -177,10 +131,10 @@ class WindowBackend final : public Display {
   std::string title_;
   std::string note_;  // shown in the title instead until noteUntil_
   SteadyClock::time_point noteUntil_;
-  // When the last key kept from the program (a speed or full-screen key) went down, in SDL's
-  // milliseconds; 0: none is waiting for its text.
-  Uint32 keptKeyAt_ = 0;
-  static constexpr Uint32 kKeptKeyText = 50;
+  // When the last key kept from the program (a speed or full-screen key) went down, in the
+  // system's milliseconds; 0: none is waiting for its text.
+  std::uint32_t keptKeyAt_ = 0;
+  static constexpr std::uint32_t kKeptKeyText = 50;
   unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
 
   WindowView view_;
@@ -197,17 +151,14 @@ class WindowBackend final : public Display {
 };
 
 bool WindowBackend::Show(Screen& screen, const std::string& title, std::string& whyNot) {
-  if (!StartSdl(whyNot)) return false;
-  const bool opening = view_.Window == nullptr;
-  if (!OpenView(view_, screen, title, whyNot)) return false;
+  if (!StartSystem(whyNot)) return false;
+  const bool opening = !view_.Made;
+  if (!OpenView(view_, *system_, screen, title, whyNot)) return false;
   title_ = title;
   ShowTitle();
-  if (opening) {
-    SDL_StartTextInput();
-    input_ = WindowInput{};
-  }
+  if (opening) input_ = WindowInput{};
   MouseAtRest();
-  if (pointerHidden_) SDL_ShowCursor(SDL_DISABLE);
+  if (pointerHidden_) system_->HidePointer();
   const auto now = SteadyClock::now();
   nextFrame_ = now + view_.FrameInterval;
   blinkStart_ = now;
@@ -221,22 +172,23 @@ void WindowBackend::MouseAtRest() {
   // NOTE: a window opened under the mouse hears of it only when it moves.
   if (view_.Visible) {
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    if (SDL_GetMouseFocus() == view_.Window) MouseAt(input_, view_, x, y);
+    if (system_->PointerInWindow(x, y)) MouseAt(input_, view_, x, y);
   }
   // The cell under a mouse at rest, by the rule of the screen now shown.
   ReportMouse(input_, view_);
 }
 
 bool WindowBackend::RevealWhenDue(SteadyClock::time_point now, bool whole) {
-  if (view_.Visible || view_.Window == nullptr) return false;
+  if (view_.Visible || !view_.Made) return false;
   if (!whole && now - view_.MadeAt < kRevealWithin) return false;
+  // The screen as it stands drawn into the hidden window's pixels first, so that the window
+  // appears with it (the X window shows them as it is mapped).
+  Present(now);
   RevealView(view_);
   // NOTE: the first frame before the events that showing the window brought: they can wait a
   // moment, the learner's first look at the screen should not.
   Present(SteadyClock::now());
-  SDL_Event event;
-  while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
+  TakeEvents();
   MouseAtRest();
   return true;
 }
@@ -251,11 +203,11 @@ bool WindowBackend::KeepShowingAtEnd(const std::string& title, int exitCode) {
 }
 
 void WindowBackend::ShowTitle() {
-  if (view_.Window == nullptr) return;
+  if (!view_.Made) return;
   const std::string speed = input::SpeedText();
   std::string shown = speed.empty() ? title_ : title_ + " (" + speed + ")";
   if (!note_.empty()) shown = note_;
-  SDL_SetWindowTitle(view_.Window, shown.c_str());
+  system_->SetTitle(shown);
 }
 
 void WindowBackend::SaveShownPicture() {
@@ -272,7 +224,7 @@ void WindowBackend::SaveShownPicture() {
 
 void WindowBackend::HidePointer() {
   pointerHidden_ = true;
-  if (sdlStarted_) SDL_ShowCursor(SDL_DISABLE);
+  if (view_.Made) system_->HidePointer();
 }
 
 void WindowBackend::Poll() {
@@ -317,54 +269,45 @@ void WindowBackend::WaitForInput(const std::function<bool()>& arrived, WaitDeadl
   for (;;) {
     // NOTE: the flag is set before arrived() is looked at, and a watcher moves the input on
     // before it looks at the flag: one of the two sees the other.
-    sleepingInSdl_.store(true, std::memory_order_seq_cst);
+    sleepingInSystem_.store(true, std::memory_order_seq_cst);
     const auto now = SteadyClock::now();
     if (arrived() || (deadline && now >= *deadline)) break;
     int wait = deadline ? MillisecondsUntil(*deadline, now) : -1;
     const int frame = MillisecondsToNextFrame(now);
     if (frame >= 0) wait = wait < 0 ? frame : std::min(wait, frame);
     WaitForEvents(wait);
-    sleepingInSdl_.store(false, std::memory_order_relaxed);
+    sleepingInSystem_.store(false, std::memory_order_relaxed);
     Serve(SteadyClock::now(), true);
   }
-  sleepingInSdl_.store(false, std::memory_order_relaxed);
+  sleepingInSystem_.store(false, std::memory_order_relaxed);
 }
 
 void WindowBackend::Wake() {
   sleeper_.Wake();
-  if (!sleepingInSdl_.load(std::memory_order_seq_cst)) return;
-  SDL_Event event{};
-  event.type = wakeEvent_;
-  SDL_PushEvent(&event);
+  if (!sleepingInSystem_.load(std::memory_order_seq_cst)) return;
+  system_->Wake();
 }
 
-bool WindowBackend::StartSdl(std::string& whyNot) {
-  if (sdlStarted_) return true;
-  if (!LoadSdl(whyNot)) return false;
-  // The program's own signal handling restores the terminal and ends with the signal's code;
-  // SDL's would turn Ctrl+C into a window-close.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  NameWindowClass();
-  if (!InitVideo(whyNot)) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::string(driver) == "x11") {
-    // NOTE: on X the window's pixels are sent straight to the server (shared memory where it
-    // can); SDL would otherwise draw them through OpenGL, in software where there is no GPU,
-    // which costs far more than the copy itself.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    StopWhenXConnectionIsLost();
-  }
-  const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  wakeEvent_ = wakeEvent == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wakeEvent;
-  sdlStarted_ = true;
+bool WindowBackend::StartSystem(std::string& whyNot) {
+  if (system_ != nullptr) return true;
+  // The windows' class, which the desktop matches with the program's entry (its
+  // StartupWMClass and its file name).
+  const std::string windowClass = std::string("physics-suite-") + platform::ProgramName();
+  std::string whyNotX;
+  std::unique_ptr<WindowSystem> system = StartX11WindowSystem(windowClass, whyNotX);
+  if (system == nullptr) system = StartSdlWindowSystem(windowClass, whyNot);
+  if (system == nullptr) return false;
+  system_ = std::move(system);
   return true;
 }
 
+void WindowBackend::TakeEvents() {
+  WindowEvent event;
+  while (HasWindow() && system_->NextEvent(event, 0)) HandleEvent(event);
+}
+
 void WindowBackend::Serve(SteadyClock::time_point now, bool presentAtOnce) {
-  SDL_Event event;
-  while (HasWindow() && SDL_PollEvent(&event)) HandleEvent(event);
+  TakeEvents();
   lastEvents_ = now;
   if (!HasWindow()) return;
   if (!note_.empty() && now >= noteUntil_) {
@@ -410,77 +353,70 @@ int WindowBackend::MillisecondsToNextFrame(SteadyClock::time_point now) const {
 }
 
 void WindowBackend::WaitForEvents(int timeoutMilliseconds) {
-  SDL_Event event;
-  const int got = timeoutMilliseconds < 0 ? SDL_WaitEvent(&event)
-                                          : SDL_WaitEventTimeout(&event, timeoutMilliseconds);
-  if (got == 0) return;
-  HandleEvent(event);
+  WindowEvent event;
+  if (system_->NextEvent(event, timeoutMilliseconds)) HandleEvent(event);
 }
 
-void WindowBackend::HandleEvent(const SDL_Event& event) {
-  if (event.type == SDL_KEYDOWN && IsSpeedKey(event.key.keysym)) {
+void WindowBackend::HandleEvent(const WindowEvent& event) {
+  using Kind = WindowEvent::Kind;
+  if (event.Type == Kind::KeyDown && IsSpeedKey(event)) {
     // The machine's speed, never the program's key: one notch slower or faster.
-    if (event.key.keysym.sym == SDLK_MINUS || event.key.keysym.sym == SDLK_KP_MINUS)
+    if (IsSlowerKey(event))
       input::SlowDown();
     else
       input::SpeedUp();
     ShowTitle();
-    keptKeyAt_ = event.key.timestamp;
+    keptKeyAt_ = event.Milliseconds;
     return;
   }
   // NOTE: the text a kept key may still bring ("-" of Ctrl+Alt+Minus) is kept from the
   // program too.
-  if (event.type == SDL_TEXTINPUT && keptKeyAt_ != 0 &&
-      event.text.timestamp - keptKeyAt_ <= kKeptKeyText) {
+  if (event.Type == Kind::Text && keptKeyAt_ != 0 &&
+      event.Milliseconds - keptKeyAt_ <= kKeptKeyText) {
     keptKeyAt_ = 0;
     return;
   }
-  if (event.type == SDL_KEYDOWN && IsPrintScreenKey(event.key.keysym)) {
+  if (event.Type == Kind::KeyDown && IsPrintScreenKey(event)) {
     // The desktop's key, never the program's: the screen shown, as a picture.
-    if (event.key.repeat == 0) SaveShownPicture();
-    keptKeyAt_ = event.key.timestamp;
+    if (!event.Repeat) SaveShownPicture();
+    keptKeyAt_ = event.Milliseconds;
     return;
   }
-  if (event.type == SDL_KEYDOWN && IsFullScreenKey(event.key.keysym)) {
+  if (event.Type == Kind::KeyDown && IsFullScreenKey(event)) {
     // The desktop's key, never the program's: the window between full screen and a window.
-    const bool full = (SDL_GetWindowFlags(view_.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                      SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(view_.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    system_->ToggleFullScreen();
     view_.NeedsPresent = true;
-    keptKeyAt_ = event.key.timestamp;
+    keptKeyAt_ = event.Milliseconds;
     return;
   }
-  if (event.type == SDL_QUIT ||
-      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    // Closing the window ends the program at once, as a finished run does.
-    platform::ExitNow(closeExitCode_);
+  switch (event.Type) {
+    case Kind::Close:
+      // Closing the window ends the program at once, as a finished run does.
+      platform::ExitNow(closeExitCode_);
+    case Kind::Exposed:
+      // NOTE: the window's pixels still hold the picture; only the server lost it.
+      view_.SendWhole = true;
+      nextFrame_ = SteadyClock::now();
+      break;
+    case Kind::Resized:
+      view_.NeedsPresent = true;
+      nextFrame_ = SteadyClock::now();
+      break;
+    case Kind::FocusGained:
+      focused_ = true;
+      blinkStart_ = SteadyClock::now();
+      break;
+    case Kind::FocusLost:
+      focused_ = false;
+      break;
+    case Kind::KeyDown:
+    case Kind::Text:
+    case Kind::ButtonDown:
+      blinkStart_ = SteadyClock::now();
+      break;
+    default:
+      break;
   }
-  if (event.type == SDL_WINDOWEVENT) {
-    switch (event.window.event) {
-      case SDL_WINDOWEVENT_EXPOSED:
-        // NOTE: the window's pixels still hold the picture; only the server lost it.
-        view_.SendWhole = true;
-        nextFrame_ = SteadyClock::now();
-        break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESTORED:
-        view_.NeedsPresent = true;
-        nextFrame_ = SteadyClock::now();
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused_ = true;
-        blinkStart_ = SteadyClock::now();
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused_ = false;
-        break;
-      default:
-        break;
-    }
-  }
-  if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
-      event.type == SDL_MOUSEBUTTONDOWN)
-    blinkStart_ = SteadyClock::now();
   PassOnInput(input_, event, view_);
 }
 

@@ -1,6 +1,8 @@
 // Key, text and mouse events of the window to the program's key queue and mouse state.
 #include "platform/display/window/window_input.h"
 
+#include <SDL2/SDL_mouse.h>
+
 #include <string>
 
 #include "platform/input/input.h"
@@ -17,19 +19,10 @@ void PushBytes(const std::string& bytes) {
   if (!bytes.empty()) input::PushKeys(bytes);
 }
 
-std::uint16_t ButtonBit(Uint8 sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 void ReportMouse(WindowInput& input, const WindowView& view) {
-  if (view.Window == nullptr || !input.PositionKnown) return;
+  if (!view.Made || !input.PositionKnown) return;
   const PixelPosition pixel = ScreenPixelAt(ShownRectInWindow(view), view.ScreenWidth,
                                             view.ScreenHeight, input.LastX, input.LastY);
   const Cell cell = CellAtPixel(pixel, view.ScreenWidth, view.ScreenHeight,
@@ -60,30 +53,30 @@ void MouseAt(WindowInput& input, const WindowView& view, int x, int y) {
   ReportMouse(input, view);
 }
 
-void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-      PushBytes(input.Keys.KeyDown(event.key.keysym.scancode, event.key.keysym.sym,
-                                   event.key.keysym.mod));
+void PassOnInput(WindowInput& input, const WindowEvent& event, const WindowView& view) {
+  using Kind = WindowEvent::Kind;
+  switch (event.Type) {
+    case Kind::KeyDown:
+      PushBytes(input.Keys.KeyDown(event.Scancode, event.Keycode, event.Modifiers));
       break;
-    case SDL_TEXTINPUT:
-      PushBytes(input.Keys.Text(event.text.text));
+    case Kind::Text:
+      PushBytes(input.Keys.Text(event.Text));
       break;
-    case SDL_MOUSEMOTION:
-      input.Buttons = DriverButtons(event.motion.state);
-      MouseAt(input, view, event.motion.x, event.motion.y);
+    case Kind::MouseMove:
+      input.Buttons = event.Buttons;
+      MouseAt(input, view, event.X, event.Y);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        input.Buttons |= ButtonBit(event.button.button);
-      else
-        input.Buttons &= static_cast<std::uint16_t>(~ButtonBit(event.button.button));
-      MouseAt(input, view, event.button.x, event.button.y);
+    case Kind::ButtonDown:
+      input.Buttons |= event.Button;
+      MouseAt(input, view, event.X, event.Y);
       break;
-    case SDL_WINDOWEVENT:
+    case Kind::ButtonUp:
+      input.Buttons &= static_cast<std::uint16_t>(~event.Button);
+      MouseAt(input, view, event.X, event.Y);
+      break;
+    case Kind::FocusLost:
       // A release outside the window is never seen: let go of the buttons with the focus.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.Buttons != 0) {
+      if (input.Buttons != 0) {
         input.Buttons = 0;
         ReportMouse(input, view);
       }

@@ -2,11 +2,10 @@
 // on the main thread, as a keyboard interrupt and a mouse driver's callback would.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 
 #include "platform/display/window/key_mapping.h"
+#include "platform/display/window/window_system.h"
 #include "platform/display/window/window_view.h"
 
 namespace platform::display {
@@ -34,6 +33,6 @@ void ReportMouse(WindowInput& input, const WindowView& view);
 void MouseAt(WindowInput& input, const WindowView& view, int x, int y);
 
 // Passes on a key, text or mouse event; other events are left alone.
-void PassOnInput(WindowInput& input, const SDL_Event& event, const WindowView& view);
+void PassOnInput(WindowInput& input, const WindowEvent& event, const WindowView& view);
 
 }  // namespace platform::display

@@ -1,4 +1,4 @@
-// The SDL window and the presentation of the screen in its own pixels.
+// The window and the presentation of the screen in its pixels.
 #include "platform/display/window/window_view.h"
 
 #include <algorithm>
@@ -10,47 +10,10 @@ namespace {
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 
-Size ChooseWindowSize() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return DefaultWindowSize(usable.w, usable.h);
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return DefaultWindowSize(mode.w, mode.h);
-  return DefaultWindowSize(0, 0);
-}
-
-std::chrono::steady_clock::duration RefreshInterval(SDL_Window* window) {
-  SDL_DisplayMode mode;
-  int rate = 60;
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
-    rate = mode.refresh_rate;
-  rate = std::clamp(rate, 30, 240);
-  return std::chrono::nanoseconds(1'000'000'000 / rate);
-}
-
-void FreeStaging(WindowView& view) {
-  if (view.Staging != nullptr) SDL_FreeSurface(view.Staging);
-  view.Staging = nullptr;
-}
-
-// Where the picture is drawn: the window's pixels when they are 32-bit, else a 32-bit copy
-// of the window's size that is blitted (converted) into them.
-SDL_Surface* CanvasFor(WindowView& view, SDL_Surface* window) {
-  if (window->format->BytesPerPixel == 4) {
-    FreeStaging(view);
-    return window;
-  }
-  if (view.Staging == nullptr || view.Staging->w != window->w || view.Staging->h != window->h) {
-    FreeStaging(view);
-    view.Staging =
-        SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
-  }
-  return view.Staging;
-}
-
 // The screen rectangles listed, as rectangles of the window.
-std::vector<SDL_Rect> ShownRects(const ScreenScaler& scaler, const Rect& shown,
-                                 const std::vector<RowSpan>& changed) {
-  std::vector<SDL_Rect> rects;
+void ShownRects(const ScreenScaler& scaler, const Rect& shown, const std::vector<RowSpan>& changed,
+                std::vector<PixelRect>& rects) {
+  rects.clear();
   for (const RowSpan& span : changed) {
     int first = 0, last = -1, left = 0, right = -1;
     scaler.ShownRowsOf(span.First, span.Last, first, last);
@@ -58,13 +21,12 @@ std::vector<SDL_Rect> ShownRects(const ScreenScaler& scaler, const Rect& shown,
     if (last < first || right < left) continue;
     rects.push_back({shown.X + left, shown.Y + first, right - left + 1, last - first + 1});
   }
-  return rects;
 }
 
 }  // namespace
 
-bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
-              std::string& whyNot) {
+bool OpenView(WindowView& view, WindowSystem& system, const Screen& screen,
+              const std::string& title, std::string& whyNot) {
   view.Shown = &screen;
   view.ScreenWidth = screen.Width;
   view.ScreenHeight = screen.Height;
@@ -74,30 +36,21 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
   view.Presented.Counter = screen.DrawingCounter;
   view.CursorDrawn = Screen::NoCursor;
   view.NeedsPresent = true;
-  if (view.Window != nullptr) {
-    SDL_SetWindowTitle(view.Window, title.c_str());
+  if (view.Made) {
+    system.SetTitle(title);
   } else {
-    const Size size = ChooseWindowSize();
-    // NOTE: placed where the window manager places it, so that a second program does not open
-    // exactly over the first.
-    view.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   size.Width, size.Height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                       SDL_WINDOW_HIDDEN);
-    if (view.Window == nullptr) {
-      whyNot = SDL_GetError();
+    int desktopWidth = 0, desktopHeight = 0;
+    system.UsableDesktop(desktopWidth, desktopHeight);
+    const Size size = DefaultWindowSize(desktopWidth, desktopHeight);
+    if (!system.Make(title, size.Width, size.Height, kMinimumWidth, kMinimumHeight, whyNot)) {
       view = WindowView{};
       return false;
     }
+    view.System = &system;
+    view.Made = true;
     view.MadeAt = std::chrono::steady_clock::now();
     view.Visible = false;
-    SDL_SetWindowMinimumSize(view.Window, kMinimumWidth, kMinimumHeight);
-    view.FrameInterval = RefreshInterval(view.Window);
-    if (SDL_GetWindowSurface(view.Window) == nullptr) {
-      whyNot = SDL_GetError();
-      CloseView(view);
-      return false;
-    }
+    view.FrameInterval = system.RefreshInterval();
   }
   // The new screen at once: on show, or drawn into a hidden window's pixels for its first
   // exposure (so that the memory it is drawn in is ready by then).
@@ -106,15 +59,13 @@ bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
 }
 
 void RevealView(WindowView& view) {
-  if (view.Window == nullptr || view.Visible) return;
-  SDL_ShowWindow(view.Window);
+  if (!view.Made || view.Visible) return;
+  view.SendWhole = !view.System->Reveal();
   view.Visible = true;
-  view.SendWhole = true;
 }
 
 void CloseView(WindowView& view) {
-  FreeStaging(view);
-  if (view.Window != nullptr) SDL_DestroyWindow(view.Window);
+  if (view.Made) view.System->Destroy();
   view = WindowView{};
 }
 
@@ -179,61 +130,56 @@ bool TakeChangedRows(WindowView& view, std::vector<RowSpan>& changed) {
 }
 
 void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
-  if (view.Window == nullptr || view.Presented.Pixels.empty()) return;
-  // NOTE: SDL makes the window's pixels anew after a resize; the old ones are gone.
-  SDL_Surface* window = SDL_GetWindowSurface(view.Window);
-  if (window == nullptr) return;
-  SDL_Surface* canvas = CanvasFor(view, window);
-  if (canvas == nullptr) return;
-  bool whole = view.NeedsPresent || window != view.Surface || window->w != view.SurfaceWidth ||
-               window->h != view.SurfaceHeight;
-  const Rect shown = FitScreenShape(window->w, window->h);
+  if (!view.Made || view.Presented.Pixels.empty()) return;
+  WindowSystem& system = *view.System;
+  const WindowCanvas canvas = system.Canvas();
+  if (canvas.Pixels == nullptr) return;
+  bool whole = view.NeedsPresent || canvas.Generation != view.CanvasGeneration;
+  const Rect shown = FitScreenShape(canvas.Width, canvas.Height);
   std::uint32_t colours[16];
   for (int i = 0; i < 16; ++i)
-    colours[i] = SDL_MapRGB(canvas->format, (Palette[i] >> 16) & 0xFF, (Palette[i] >> 8) & 0xFF,
-                            Palette[i] & 0xFF);
+    colours[i] = system.MapColour((Palette[i] >> 16) & 0xFF, (Palette[i] >> 8) & 0xFF,
+                                  Palette[i] & 0xFF);
   if (view.Scaler.Configure(view.Presented.Width, view.Presented.Height, shown.Width,
                             shown.Height, colours))
     whole = true;
 
-  std::vector<SDL_Rect> rects;
+  std::vector<PixelRect>& rects = view.Rects;
   if (whole) {
-    SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
-    rects.push_back({0, 0, window->w, window->h});
+    const std::uint32_t black = system.MapColour(0, 0, 0);
+    for (int y = 0; y < canvas.Height; ++y)
+      std::fill_n(reinterpret_cast<std::uint32_t*>(canvas.Pixels +
+                                                   static_cast<std::ptrdiff_t>(y) * canvas.Pitch),
+                  canvas.Width, black);
+    rects.assign(1, {0, 0, canvas.Width, canvas.Height});
   } else {
-    rects = ShownRects(view.Scaler, shown, changed);
+    ShownRects(view.Scaler, shown, changed, rects);
   }
   const bool sendWhole = whole || view.SendWhole || !view.Visible;
   if (!rects.empty() && shown.Width > 0 && shown.Height > 0) {
-    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
-    auto* origin = static_cast<std::uint8_t*>(canvas->pixels) +
-                   static_cast<std::ptrdiff_t>(shown.Y) * canvas->pitch + shown.X * 4;
-    for (const SDL_Rect& rect : rects) {
-      const int first = std::max(rect.y - shown.Y, 0);
-      const int last = std::min(rect.y + rect.h - shown.Y, shown.Height) - 1;
-      const int left = std::max(rect.x - shown.X, 0);
-      const int right = std::min(rect.x + rect.w - shown.X, shown.Width) - 1;
+    std::uint8_t* origin = canvas.Pixels + static_cast<std::ptrdiff_t>(shown.Y) * canvas.Pitch +
+                           shown.X * 4;
+    for (const PixelRect& rect : rects) {
+      const int first = std::max(rect.Y - shown.Y, 0);
+      const int last = std::min(rect.Y + rect.Height - shown.Y, shown.Height) - 1;
+      const int left = std::max(rect.X - shown.X, 0);
+      const int right = std::min(rect.X + rect.Width - shown.X, shown.Width) - 1;
       view.Scaler.DrawRect(view.Presented.Pixels.data(), first, last, left, right, origin,
-                           canvas->pitch);
+                           canvas.Pitch);
     }
-    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   }
-  if (canvas != window)
-    for (SDL_Rect rect : rects) SDL_BlitSurface(canvas, &rect, window, &rect);
   view.NeedsPresent = false;
+  view.CanvasGeneration = canvas.Generation;
   if (!view.Visible) {
     // Sent whole when the window is shown.
     view.SendWhole = true;
   } else if (sendWhole) {
-    const SDL_Rect all{0, 0, window->w, window->h};
-    SDL_UpdateWindowSurfaceRects(view.Window, &all, 1);
+    const PixelRect all{0, 0, canvas.Width, canvas.Height};
+    system.Send(&all, 1);
     view.SendWhole = false;
   } else if (!rects.empty()) {
-    SDL_UpdateWindowSurfaceRects(view.Window, rects.data(), static_cast<int>(rects.size()));
+    system.Send(rects.data(), static_cast<int>(rects.size()));
   }
-  view.Surface = window;
-  view.SurfaceWidth = window->w;
-  view.SurfaceHeight = window->h;
 }
 
 namespace {
@@ -282,7 +228,7 @@ void PlaceCursor(WindowView& view, std::uint32_t cursor, std::vector<RowSpan>& c
 Rect ShownRectInWindow(const WindowView& view) {
   int width = 0;
   int height = 0;
-  if (view.Window != nullptr) SDL_GetWindowSize(view.Window, &width, &height);
+  if (view.Made) view.System->WindowSize(width, height);
   return FitScreenShape(width, height);
 }
 

@@ -1,10 +1,9 @@
-// The SDL window that shows the screen: made, presented and destroyed on the program's thread.
+// The window that shows the screen, through its window system (window_system.h): made,
+// presented and destroyed on the program's thread.
 // The screen is shown at 4:3 in the largest such rectangle the window holds, black bars
 // around it, drawn in software straight into the window's own pixels (window_scaler.h), and
 // only the rectangles that changed since the last frame are drawn and sent.
 #pragma once
-
-#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "platform/core/screen.h"
 #include "platform/display/window/window_layout.h"
+#include "platform/display/window/window_system.h"
 #include "platform/display/window/window_scaler.h"
 
 namespace platform::display {
@@ -35,7 +35,8 @@ struct Frame {
 };
 
 struct WindowView {
-  SDL_Window* Window = nullptr;
+  WindowSystem* System = nullptr;  // the system the window is made in
+  bool Made = false;
   const Screen* Shown = nullptr;
   int ScreenWidth = 0;
   int ScreenHeight = 0;
@@ -53,20 +54,17 @@ struct WindowView {
   std::chrono::steady_clock::time_point MadeAt;
   std::chrono::steady_clock::duration FrameInterval = std::chrono::milliseconds(16);
   ScreenScaler Scaler;
-  SDL_Surface* Surface = nullptr;  // the window's pixels as last drawn into
-  int SurfaceWidth = 0;
-  int SurfaceHeight = 0;
-  // A 32-bit copy of the window's pixels, for windows whose own pixels have another size.
-  SDL_Surface* Staging = nullptr;
+  std::uint64_t CanvasGeneration = 0;  // the window's pixels as last drawn into
+  std::vector<PixelRect> Rects;        // the rectangles of a frame, kept for their room
 };
 
-// Makes the window (or, when it is open, retitles it and shows this screen instead) and shows
-// the screen as it stands.
-bool OpenView(WindowView& view, const Screen& screen, const std::string& title,
-              std::string& whyNot);
+// Makes the window in `system` (or, when it is open, retitles it and shows this screen
+// instead) and shows the screen as it stands.
+bool OpenView(WindowView& view, WindowSystem& system, const Screen& screen,
+              const std::string& title, std::string& whyNot);
 void CloseView(WindowView& view);
 // Shows the window made hidden, waiting until it is on the screen; its whole picture is then to
-// be presented.
+// be presented, unless the window appeared with it.
 void RevealView(WindowView& view);
 // Brings Presented up to date with the shown screen, listing the rectangles that differed in
 // `changed` (the whole screen when the size changed); false when nothing did.

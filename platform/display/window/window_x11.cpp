@@ -1,6 +1,6 @@
 // Xlib's fatal error handlers, replaced by the program's stop.
-// NOTE: Xlib is found in the process (SDL's X driver has loaded it), not linked: a program that
-// never opens a window loads no X library.
+// NOTE: Xlib is found in the process (the window on X, or SDL's X driver, has loaded it), not
+// linked: a program that never opens a window loads no X library.
 #include "platform/display/window/window_x11.h"
 
 #include <X11/Xlib.h>
