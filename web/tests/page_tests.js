@@ -68,6 +68,9 @@ async function openPage(context, program, { device = null, site = context.site, 
   await addProbes(page);
   await page.goto(`${site}${program}.html${query ? `?${query}` : ""}`, { waitUntil: "load" });
   const finish = async () => {
+    // A page closed by the test runs no beforeunload: what its program wrote is waited for.
+    await page.waitForFunction(() => typeof SuiteStore === "undefined" || SuiteStore.settled(),
+                               { timeout: 10000 });
     if (context.shots)
       await page.screenshot({ path: path.join(context.shots, `${program}-end.png`), fullPage: true });
     await page.close();
@@ -1095,6 +1098,43 @@ async function halfAnsweredScenario(context) {
   });
 }
 
+// A page closed while its program's file is on its way to the store asks first (closing it
+// would end the save), and closes without asking once the file is kept. The browser's save is
+// held here by keeping its transaction busy.
+async function closingWhileSaving(context) {
+  const holdSaves = () => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (...args) {
+      const made = transaction.apply(this, args);
+      if (window.holdSaves && args[1] === "readwrite") {
+        const store = made.objectStore(made.objectStoreNames[0]);
+        const busy = () => { if (window.holdSaves) store.count().onsuccess = busy; };
+        busy();
+      }
+      return made;
+    };
+  };
+  const asksBeforeClosing = (page) => page.evaluate(() => {
+    const event = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  await withOwnStore(context, async (within) => {
+    const { page, finish } = await openPage(context, "scenario", { within, script: holdSaves });
+    await scenarioAsks(page);
+    assert.equal(await asksBeforeClosing(page), false, "a page with nothing to save asks before closing");
+    await page.evaluate(() => { window.holdSaves = true; });
+    for (const answer of ["held.scn", "1", "1"]) await typeLine(page, answer);
+    await waitFor(page, "the question after the answered ones", (s) => /X position:/.test(s.transcript));
+    assert.equal(await page.evaluate(() => SuiteStore.settled()), false);
+    assert.equal(await asksBeforeClosing(page), true, "a page closes while its save is under way");
+    await page.evaluate(() => { window.holdSaves = false; });
+    await page.waitForFunction(() => SuiteStore.settled(), { timeout: 10000 });
+    assert.equal(await asksBeforeClosing(page), false, "a page whose files are kept asks before closing");
+    await finish();
+  });
+}
+
 // Uploaded names as given, in any letters (é.scn stays é.scn, across a reload and in its
 // download); a name a download could not give back changed, and the message says so; the
 // message speaks of the last upload only; a long name wraps and downloads under a shorter one.
@@ -1416,4 +1456,4 @@ module.exports = { frontPage, trajectory, keysGivenBack, trajectoryByTaps, scena
                    fromFolder, speedAndFullScreen, trajectoryFlightAndTable, trajectoryFirstPass, ellipse,
                    terrain, fileStore, scenarioThenNbody, waitingCursor, tabsKeepEachOthersFiles,
                    halfAnsweredScenario, fileNames, renameAndDelete, brokenRecords, formerStore,
-                   storeRefused, quotaFull, nbodyInEitherBuild };
+                   storeRefused, quotaFull, nbodyInEitherBuild, closingWhileSaving };

@@ -846,9 +846,16 @@ const SuiteStore = (() => {
     if (document.visibilityState === "visible") refresh();
   });
   // NOTE: a page closed with files the browser did not keep asks first.
+  // Whether every change the program made has reached the store (or failed to): no save or
+  // deletion waits or is under way.
+  const settled = () => !saveQueued && written.size === 0 && removed.size === 0 &&
+    saving.size === 0 && deleting.size === 0;
+
+  // NOTE: a page closed while a save is under way loses it (the browser ends the page's
+  // transactions with it), so the browser asks then too, as for a save that failed.
   window.addEventListener("beforeunload", (event) => {
-    if ([...unsaved.keys()].some((name) => nodeOf(name))) event.preventDefault();
+    if (!settled() || [...unsaved.keys()].some((name) => nodeOf(name))) event.preventDefault();
   });
 
-  return { mount, files, saveAndList, add, downloadName };
+  return { mount, files, saveAndList, add, downloadName, settled };
 })();
