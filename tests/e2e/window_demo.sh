@@ -2,14 +2,20 @@
 # The demo program in a real window on a virtual X server: the window has the screen's 4:3
 # shape and shows the same picture the off-screen display draws, a key typed into the window
 # ends the program with exit code 0, and the terminal is left as it was.
-# Usage: window_demo.sh BIN_DIR (the build's bin/; the screenshot is left in the build dir).
+# Usage: window_demo.sh BIN_DIR (the build's bin/; the screenshot is left in the build dir,
+# window_demo.png, or window_demo_sdl.png and window_demo_tcp.png for the other ways it runs).
 set -euo pipefail
 bin_dir=$(cd "${1:?usage: window_demo.sh BIN_DIR}" && pwd)
 source "$(dirname "$0")/xvfb_session.sh"
 RequireTools xdotool import convert compare
 demo="$bin_dir/graphics_demo"
 [ -x "$demo" ] || Fail "$demo is not built"
-shot="$bin_dir/../window_demo.png"
+# NOTE: one file for each way the test runs (SDL's window, a server over TCP), which ctest runs
+# side by side.
+variant=""
+[ -n "${SDL_VIDEODRIVER:-}" ] && variant="${variant}_sdl"
+[ -n "${XVFB_TCP:-}" ] && variant="${variant}_tcp"
+shot="$bin_dir/../window_demo${variant}.png"
 rm -f "$shot"
 
 RememberTerminal
