@@ -1,11 +1,12 @@
 // The window's damage: the rectangles of the screen that changed since the last frame, found
 // piece by piece, cover every changed pixel and little else, and bring the frame up to date;
-// and its presentation through a window system (one in memory here): drawn while hidden, sent
+// and its presentation through a window system (one in memory here): drawn as it is shown, sent
 // whole once shown, changes sent as their scaled rectangles, new pixels drawn whole.
 #include "platform/display/window/window_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::display {
@@ -78,8 +79,11 @@ TEST(WindowView, AHiddenWindowIsDrawnAndSentWholeOnceShown) {
     std::string whyNot;
     ASSERT_TRUE(OpenView(view, system, screen, "t", whyNot));
     EXPECT_EQ(system.Made, 1);
+    EXPECT_TRUE(system.Pixels.empty()) << "a hidden window's pixels are drawn when it is shown";
+    // As the window does at its first exposure: the screen as it stands drawn, then shown.
+    PresentView(view, {});
     EXPECT_TRUE(system.Sent.empty()) << "nothing is sent to a hidden window";
-    EXPECT_EQ(system.At(0, 0), Palette[1]) << "its pixels are drawn already";
+    EXPECT_EQ(system.At(0, 0), Palette[1]);
     EXPECT_EQ(system.At(959, 719), Palette[1]);
     RevealView(view);
     EXPECT_EQ(view.SendWhole, !showsPicture);
@@ -141,6 +145,19 @@ TEST(WindowView, NewPixelsAreDrawnWholeWithBlackBars) {
   EXPECT_EQ(system.At(shown.X, 250), Palette[15]);
   EXPECT_EQ(system.At(shown.X + shown.Width - 1, 250), Palette[15]);
   EXPECT_EQ(system.At(shown.X + shown.Width, 250), 0u) << "the bar right of it";
+  EXPECT_EQ(std::count(system.Pixels.begin(), system.Pixels.end(), 0xDEADBEEFu), 0)
+      << "pixels left undrawn";
+  // Taller than 4:3: bars above and below.
+  system.Width = 600;
+  system.Height = 700;
+  PresentView(view, {});
+  const Rect tall = FitScreenShape(600, 700);
+  EXPECT_EQ(system.At(300, tall.Y - 1), 0u) << "the bar above the picture";
+  EXPECT_EQ(system.At(300, tall.Y), Palette[15]);
+  EXPECT_EQ(system.At(300, tall.Y + tall.Height - 1), Palette[15]);
+  EXPECT_EQ(system.At(300, tall.Y + tall.Height), 0u) << "the bar below it";
+  EXPECT_EQ(std::count(system.Pixels.begin(), system.Pixels.end(), 0xDEADBEEFu), 0)
+      << "pixels left undrawn";
 }
 
 struct Pixel {

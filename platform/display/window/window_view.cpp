@@ -52,9 +52,12 @@ bool OpenView(WindowView& view, WindowSystem& system, const Screen& screen,
     view.Visible = false;
     view.FrameInterval = system.RefreshInterval();
   }
-  // The new screen at once: on show, or drawn into a hidden window's pixels for its first
-  // exposure (so that the memory it is drawn in is ready by then).
-  PresentView(view, {});
+  // The new screen at once on show. A hidden window's pixels are drawn when it is shown, from
+  // the screen as it stands then.
+  // NOTE: drawing each screen a program shows before its first exposure (the text screen, then
+  // the graphics screen, then the first picture) cost a whole window's scaling each, some
+  // milliseconds before the window appeared.
+  if (view.Visible) PresentView(view, {});
   return true;
 }
 
@@ -146,11 +149,19 @@ void PresentView(WindowView& view, const std::vector<RowSpan>& changed) {
 
   std::vector<PixelRect>& rects = view.Rects;
   if (whole) {
+    // The bars around the screen's shape black; the shape itself is drawn whole below.
     const std::uint32_t black = system.MapColour(0, 0, 0);
-    for (int y = 0; y < canvas.Height; ++y)
-      std::fill_n(reinterpret_cast<std::uint32_t*>(canvas.Pixels +
-                                                   static_cast<std::ptrdiff_t>(y) * canvas.Pitch),
-                  canvas.Width, black);
+    const bool drawn = shown.Width > 0 && shown.Height > 0;
+    for (int y = 0; y < canvas.Height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(canvas.Pixels +
+                                                   static_cast<std::ptrdiff_t>(y) * canvas.Pitch);
+      if (!drawn || y < shown.Y || y >= shown.Y + shown.Height) {
+        std::fill_n(row, canvas.Width, black);
+        continue;
+      }
+      std::fill_n(row, shown.X, black);
+      std::fill(row + shown.X + shown.Width, row + canvas.Width, black);
+    }
     rects.assign(1, {0, 0, canvas.Width, canvas.Height});
   } else {
     ShownRects(view.Scaler, shown, changed, rects);
