@@ -93,22 +93,31 @@ void X11WindowSystem::UsableDesktop(int& width, int& height) {
   width = DisplayWidth(display_, screen_);
   height = DisplayHeight(display_, screen_);
   // The work area the desktop's panels leave, on the first desktop.
-  Atom type = 0;
+  const std::vector<long> area = PropertyItems(root_, AtomNamed("_NET_WORKAREA"), XA_CARDINAL, 4);
+  if (area.size() >= 4 && area[2] > 0 && area[3] > 0) {
+    width = std::min(width, static_cast<int>(area[2]));
+    height = std::min(height, static_cast<int>(area[3]));
+  }
+}
+
+std::vector<long> X11WindowSystem::PropertyItems(Window window, Atom property, Atom type,
+                                                 long most) {
+  Atom found = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (x_->XGetWindowProperty(display_, root_, AtomNamed("_NET_WORKAREA"), 0, 4, False,
-                             XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+  std::vector<long> items;
+  if (x_->XGetWindowProperty(display_, window, property, 0, most, False, type, &found, &format,
+                             &count, &after, &data) == Success &&
       data != nullptr) {
-    if (type == XA_CARDINAL && format == 32 && count >= 4) {
-      const auto* area = reinterpret_cast<const long*>(data);
-      if (area[2] > 0 && area[3] > 0) {
-        width = std::min(width, static_cast<int>(area[2]));
-        height = std::min(height, static_cast<int>(area[3]));
-      }
+    // NOTE: Xlib gives 32-bit items as longs, whatever the size of a long.
+    if (found == type && format == 32) {
+      const auto* values = reinterpret_cast<const long*>(data);
+      items.assign(values, values + count);
     }
     x_->XFree(data);
   }
+  return items;
 }
 
 bool X11WindowSystem::Make(const std::string& title, int width, int height, int minimumWidth,
@@ -243,36 +252,13 @@ void X11WindowSystem::SetTitle(const std::string& utf8) {
 }
 
 bool X11WindowSystem::HasWindowManager() {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (x_->XGetWindowProperty(display_, root_, AtomNamed("_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                             False, XA_WINDOW, &type, &format, &count, &after,
-                             &data) == Success &&
-      data != nullptr) {
-    found = type == XA_WINDOW && count == 1;
-    x_->XFree(data);
-  }
-  return found;
+  return PropertyItems(root_, AtomNamed("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1).size() == 1;
 }
 
 bool X11WindowSystem::FullScreenNow() {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool full = false;
-  if (x_->XGetWindowProperty(display_, window_, netWmState_, 0, 64, False, XA_ATOM, &type,
-                             &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    const auto* states = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; type == XA_ATOM && i < count; ++i)
-      if (states[i] == netWmStateFullScreen_) full = true;
-    x_->XFree(data);
-  }
-  return full;
+  const std::vector<long> states = PropertyItems(window_, netWmState_, XA_ATOM, 64);
+  return std::find(states.begin(), states.end(), static_cast<long>(netWmStateFullScreen_)) !=
+         states.end();
 }
 
 void X11WindowSystem::ToggleFullScreen() {

@@ -52,6 +52,9 @@ class X11WindowSystem final : public WindowSystem {
   void TranslateKey(XKeyEvent& key, bool filtered);
   void ApplyPointer();
   void DropPictureBackground();
+  // The items of a window's property of 32-bit items of the type asked (at most `most`);
+  // none when it has no such property.
+  std::vector<long> PropertyItems(Window window, Atom property, Atom type, long most);
   bool FullScreenNow();
   bool HasWindowManager();
 
