@@ -329,8 +329,18 @@ struct RoundedLanes {
     return NearRealMidpoint(Up[lane] - kHalfDropped);
   }
   bool EitherNearMidpoint() const noexcept {
+#if defined(__wasm_simd128__)
+    // NOTE: the margin's test in the vector unit, on the lower 32-bit word of each lane (the
+    // upper is 0 once masked), and its two results read as one mask: in WebAssembly, taking
+    // lanes out of the vector one by one costs more than all the tests.
+    using SignedWords = std::int32_t __attribute__((vector_size(16)));
+    const SignedWords margin = reinterpret_cast<SignedWords>((Up + kMidpointMargin) & kDroppedBits);
+    const SignedWords near = margin <= static_cast<std::int32_t>(2 * kMidpointMargin);
+    return (__builtin_wasm_bitmask_i32x4(near) & 0b0101) != 0;
+#else
     const LaneBits margin = (Up + kMidpointMargin) & kDroppedBits;
     return (margin[0] <= 2 * kMidpointMargin) | (margin[1] <= 2 * kMidpointMargin);
+#endif
   }
 };
 
@@ -340,6 +350,17 @@ inline RoundedLanes RoundLanes(Lanes p) noexcept {
 }
 
 using LaneWords = std::uint32_t __attribute__((vector_size(16)));
+
+// Whether any bit of either lane is set.
+// NOTE: WebAssembly has this as one instruction, where taking the two lanes out costs several.
+inline bool AnyBitSet(LaneBits bits) noexcept {
+#if defined(__wasm_simd128__)
+  return __builtin_wasm_any_true_v128(
+      reinterpret_cast<signed char __attribute__((vector_size(16)))>(bits));
+#else
+  return (bits[0] | bits[1]) != 0;
+#endif
+}
 
 // Each lane rounded as AddHalfUnit does; a lane whose result SurelyWithin would not pass (halfway
 // between two reals, or not surely inside the range) marks its word in `bad`.
@@ -356,8 +377,20 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
   const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
 #if defined(__SSE2__) || defined(__wasm_simd128__)
   const LaneWords words = reinterpret_cast<LaneWords>(up);
+#if defined(__wasm_simd128__)
+  // NOTE: WebAssembly compares 32-bit words as unsigned in several instructions and as signed
+  // in one: x - kLowestHigh, unsigned, reaches the span exactly when x + (2^31 - kLowestHigh),
+  // signed, reaches the span - 2^31.
+  using SignedWords = std::int32_t __attribute__((vector_size(16)));
+  constexpr std::uint32_t kShift = 0x80000000u - kLowestHigh;
+  constexpr std::int32_t kLastInside =
+      static_cast<std::int32_t>(2 * kLargestHigh - kLowestHigh - 1 - 0x80000000u);
+  const LaneWords outside = reinterpret_cast<LaneWords>(
+      reinterpret_cast<SignedWords>((words << 1) + kShift) > kLastInside);
+#else
   const LaneWords outside = reinterpret_cast<LaneWords>(
       (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);
+#endif
   const LaneWords halfway = reinterpret_cast<LaneWords>((words & kDroppedBits) == 0);
   const LaneWords upper = {0, ~0u, 0, ~0u};
   bad |= reinterpret_cast<LaneBits>((outside & upper) | (halfway & ~upper));
@@ -376,7 +409,7 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
 // do.
 class LaneCheck {
  public:
-  bool Clear() const noexcept { return (bad_[0] | bad_[1]) == 0; }
+  bool Clear() const noexcept { return !detail::AnyBitSet(bad_); }
 
  private:
   friend class RealLanes;
@@ -510,7 +543,7 @@ inline RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2) {
   const detail::Lanes q = detail::Lanes{n1.value_, n2.value_} / detail::Lanes{d1.value_, d2.value_};
   detail::LaneBits bad = {0, 0};
   const detail::Lanes cut = detail::RoundLanesChecked(q, bad);
-  if ((bad[0] | bad[1]) == 0) [[likely]]
+  if (!detail::AnyBitSet(bad)) [[likely]]
     return {real(real::Exact{}, cut[0]), real(real::Exact{}, cut[1])};
   return {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)};
 }

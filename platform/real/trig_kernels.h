@@ -30,6 +30,29 @@ inline Lanes Pick(LaneBits mask, Lanes x, Lanes y) {
 inline bool IsBelow(double a, double b) { return a < b; }
 inline LaneBits IsBelow(Lanes a, Lanes b) { return reinterpret_cast<LaneBits>(a < b); }
 
+// The kernels' constants, each in both lanes: the bases and bounds of the arctangent's
+// reduction and the coefficients of the two polynomials.
+// NOTE: read from this table, defined in trig_kernels.cpp, rather than written where they are
+// used: the web build's code generator builds a vector constant written in place anew at every
+// use, a move of each half from an immediate and a shuffle, inside the loops as well, where a
+// load from the table is one instruction. The native compiler loads them from memory either way.
+struct KernelConstants {
+  Lanes One, MinusOne, TanEighthPi, TanThreeEighthsPi;
+  Lanes HalfPiHigh, HalfPiLow, QuarterPiHigh, QuarterPiLow;
+  Lanes ArcTan[10];
+  Lanes Sine[8];
+};
+extern const KernelConstants kKernel;
+
+// A constant of the table, for a kernel on one double or on two lanes.
+template <typename V>
+inline V Constant(const Lanes& c) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return c[0];
+  else
+    return c;
+}
+
 // pi / 2 and pi / 4, each as the nearest double and the rest.
 inline constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
 inline constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
@@ -47,25 +70,28 @@ inline constexpr double kTanThreeEighthsPi = 0x1.3504f333f9de6p+1;
 // evaluated in Estrin's scheme for short chains of dependent operations.
 template <typename V>
 inline V ArcTanOfNonNegative(V t) {
-  const auto middle = IsBelow(Splat<V>(kTanEighthPi), t);
-  const auto top = IsBelow(Splat<V>(kTanThreeEighthsPi), t);
-  const V one = Splat<V>(1.0);
-  const V numerator = Pick(top, Splat<V>(-1.0), Pick(middle, t - one, t));
+  const KernelConstants& k = kKernel;
+  const auto middle = IsBelow(Constant<V>(k.TanEighthPi), t);
+  const auto top = IsBelow(Constant<V>(k.TanThreeEighthsPi), t);
+  const V one = Constant<V>(k.One);
+  const V numerator = Pick(top, Constant<V>(k.MinusOne), Pick(middle, t - one, t));
   const V denominator = Pick(top, t, Pick(middle, t + one, one));
   const V zero = Splat<V>(0.0);
   const V baseHigh =
-      Pick(top, Splat<V>(kHalfPiHigh), Pick(middle, Splat<V>(kQuarterPiHigh), zero));
-  const V baseLow = Pick(top, Splat<V>(kHalfPiLow), Pick(middle, Splat<V>(kQuarterPiLow), zero));
+      Pick(top, Constant<V>(k.HalfPiHigh), Pick(middle, Constant<V>(k.QuarterPiHigh), zero));
+  const V baseLow =
+      Pick(top, Constant<V>(k.HalfPiLow), Pick(middle, Constant<V>(k.QuarterPiLow), zero));
   const V u = numerator / denominator;
   const V z = u * u;
   const V z2 = z * z;
   const V z4 = z2 * z2;
   const V z8 = z4 * z4;
-  const V p01 = Splat<V>(-0x1.5555555555546p-2) + Splat<V>(0x1.9999999990a81p-3) * z;
-  const V p23 = Splat<V>(-0x1.2492491dd36fep-3) + Splat<V>(0x1.c71c6dd12673dp-4) * z;
-  const V p45 = Splat<V>(-0x1.745c7f6f74ddep-4) + Splat<V>(0x1.3b068d86c9c53p-4) * z;
-  const V p67 = Splat<V>(-0x1.105e316e925c8p-4) + Splat<V>(0x1.d5eaddccfafaep-5) * z;
-  const V p89 = Splat<V>(-0x1.6f43e8bd8d90ap-5) + Splat<V>(0x1.74b7f80f108e5p-6) * z;
+  const auto c = [&k](int i) { return Constant<V>(k.ArcTan[i]); };
+  const V p01 = c(0) + c(1) * z;
+  const V p23 = c(2) + c(3) * z;
+  const V p45 = c(4) + c(5) * z;
+  const V p67 = c(6) + c(7) * z;
+  const V p89 = c(8) + c(9) * z;
   const V p = (p01 + p23 * z2) + (p45 + p67 * z2) * z4 + p89 * z8;
   // NOTE: grouped for a short chain after p: base + u and u z are ready by then.
   return (baseHigh + u) + (baseLow + (u * z) * p);
@@ -81,16 +107,18 @@ inline constexpr double kCosKernelLimit = 0x1.921fb54442d18p+1;  // pi rounded d
 // near-minimax fit of degree 7 (error below 2^-60).
 template <typename V>
 inline V CosOfSmall(V x) {
-  const V r = Splat<V>(kHalfPiHigh) - x;
+  const KernelConstants& k = kKernel;
+  const V r = Constant<V>(k.HalfPiHigh) - x;
   const V w = r * r;
   const V w2 = w * w;
   const V w4 = w2 * w2;
-  const V s01 = Splat<V>(-0x1.5555555555555p-3) + Splat<V>(0x1.1111111111107p-7) * w;
-  const V s23 = Splat<V>(-0x1.a01a01a018aaap-13) + Splat<V>(0x1.71de3a54564dfp-19) * w;
-  const V s45 = Splat<V>(-0x1.ae6455a1c0795p-26) + Splat<V>(0x1.612401540ed0fp-33) * w;
-  const V s67 = Splat<V>(-0x1.ae51366b753a9p-41) + Splat<V>(0x1.89a43bea5b135p-49) * w;
+  const auto c = [&k](int i) { return Constant<V>(k.Sine[i]); };
+  const V s01 = c(0) + c(1) * w;
+  const V s23 = c(2) + c(3) * w;
+  const V s45 = c(4) + c(5) * w;
+  const V s67 = c(6) + c(7) * w;
   const V s = (s01 + s23 * w2) + (s45 + s67 * w2) * w4;
-  return r + (Splat<V>(kHalfPiLow) + (r * w) * s);
+  return r + (Constant<V>(k.HalfPiLow) + (r * w) * s);
 }
 
 // How far, in units of a double's last place, a value may lie from the middle between two reals
