@@ -3,9 +3,11 @@
 // browsers without them load), on the native off-screen display and in the native window
 // (on a virtual X server started here, when Xvfb is there), at 10 and 60 bodies, each side the
 // same number of steps of the sun and planets (every body stays on the screen, the scene put
-// back every 4096 steps); and the CPU that a page whose program waits for a key costs, its
-// renderer process measured over 5 s; and the CPU of a hidden page whose program (nbody)
-// would otherwise draw without pause.
+// back every 4096 steps), each side's figure the best of its runs, and again the best of their
+// fastest blocks (whole scenes of at least 100 ms each, frames and turns included), which a
+// shared machine's noise disturbs less; and the CPU that a page whose program waits for a key
+// costs, its renderer process measured over 5 s; and the CPU of a hidden page whose program
+// (nbody) would otherwise draw without pause.
 // Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BIN_DIR [waiting]
 // (waiting: the waiting page's figure alone).
 "use strict";
@@ -25,11 +27,19 @@ const CLOCK_TICKS = 100;  // USER_HZ of /proc/PID/stat
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// A run's rates: the whole run's, and its fastest block's (whole scenes, at least 100 ms).
 function stepRate(out, steps) {
   const text = out.toString();
   const done = /(\d+) steps in /.exec(text);
   if (!done || Number(done[1]) !== steps) throw new Error(`a run that did not do ${steps} steps: ${text}`);
-  return Number(/([\d.]+) steps per second/.exec(text)[1]);
+  const block = /fastest block: ([\d.]+) steps\/s/.exec(text);
+  if (!block) throw new Error(`a run without a whole block: ${text}`);
+  return { run: Number(/([\d.]+) steps per second/.exec(text)[1]), block: Number(block[1]) };
+}
+
+// The best of each rate over a side's runs.
+function best(a, b) {
+  return { run: Math.max(a.run, b.run), block: Math.max(a.block, b.block) };
 }
 
 // The native step rate, off-screen (display null) or in the window on X display `display`.
@@ -199,20 +209,25 @@ async function main() {
   if (only !== "waiting" && !x) console.log("(no Xvfb: the native window is left out)");
   try {
     for (const bodies of only === "waiting" ? [] : [10, 60]) {
-      let native = 0, inWindow = 0, inPage = 0, inPlainPage = 0;
+      const none = { run: 0, block: 0 };
+      let native = none, inWindow = none, inPage = none, inPlainPage = none;
       for (let round = 0; round < ROUNDS; ++round) {
-        native = Math.max(native, nativeRate(binDir, bodies, null));
-        if (x) inWindow = Math.max(inWindow, nativeRate(binDir, bodies, x.display));
-        inPage = Math.max(inPage, await pageRate(browser, bench.url, bodies, false));
-        inPlainPage = Math.max(inPlainPage, await pageRate(browser, bench.url, bodies, true));
+        native = best(native, nativeRate(binDir, bodies, null));
+        if (x) inWindow = best(inWindow, nativeRate(binDir, bodies, x.display));
+        inPage = best(inPage, await pageRate(browser, bench.url, bodies, false));
+        inPlainPage = best(inPlainPage, await pageRate(browser, bench.url, bodies, true));
       }
       const share = (page, rate) => `${((100 * page) / rate).toFixed(0)}%`;
-      console.log(`nbody ${bodies} bodies, ${STEPS[bodies]} steps a run, best of ${ROUNDS}: ` +
-                  `${inPage.toFixed(0)} steps/s in the page, ${native.toFixed(0)} native off-screen ` +
-                  `(page ${share(inPage, native)})` +
-                  (x ? `, ${inWindow.toFixed(0)} native window (page ${share(inPage, inWindow)})` : ""));
-      console.log(`  a browser without vector instructions: ${inPlainPage.toFixed(0)} steps/s ` +
-                  `(${share(inPlainPage, native)} of native off-screen)`);
+      for (const kind of ["run", "block"]) {
+        console.log(`nbody ${bodies} bodies, ${STEPS[bodies]} steps a run, best of ${ROUNDS}, ` +
+                    (kind === "run" ? "whole runs: " : "fastest blocks: ") +
+                    `${inPage[kind].toFixed(0)} steps/s in the page, ` +
+                    `${native[kind].toFixed(0)} native off-screen (page ${share(inPage[kind], native[kind])})` +
+                    (x ? `, ${inWindow[kind].toFixed(0)} native window ` +
+                         `(page ${share(inPage[kind], inWindow[kind])})` : ""));
+        console.log(`  a browser without vector instructions: ${inPlainPage[kind].toFixed(0)} steps/s ` +
+                    `(${share(inPlainPage[kind], native[kind])} of native off-screen)`);
+      }
     }
     const waiting = await waitingCpu(site.url);
     console.log(`waiting page (trajectory's greeting): renderer CPU over 5 s ` +

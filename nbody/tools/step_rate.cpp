@@ -6,6 +6,10 @@
 // Scenes: "rings" (two rings of equal bodies, which fly apart and leave the screen) and "sun"
 // (a heavy sun and light planets in circular orbits, put back every 4096 steps, so that every
 // body stays on the screen and the window always has something to show).
+// Besides the whole run's rate, the rate of its fastest block: a block is whole runs of 4096 steps
+// (for the sun, whole scenes, the same work each time) lasting at least 100 ms, so that every
+// block holds the display's frames and turns too; on a shared machine it tells the program's
+// speed from the moments other programs slowed it.
 // With "polls" after the scene, the CPU the program's thread spends in its key polls (where the
 // display presents and takes its events) is timed too: the display's own cost, apart from the
 // steps' (timing them costs a few hundred nanoseconds a step).
@@ -40,6 +44,7 @@ double ThreadCpuSeconds() {
 int BodyTotal = 60;
 bool SunScene = false;
 constexpr long StepsPerScene = 4096;
+constexpr double MinimumBlockSeconds = 0.1;
 
 // Bodies on two rings around the screen centre, each ring turning as an orbit would.
 void PlaceBodies() {
@@ -100,6 +105,11 @@ void Run() {
   long steps = 0;
   double pollCpu = 0;
   auto now = start;
+  auto blockStart = start;
+  long blockFirstStep = 0;
+  double fastestBlockRate = 0;
+  long fastestBlockSteps = 0;
+  double fastestBlockSeconds = 0;
   do {
     nbody::GravityStep();
     nbody::MoveBodies();
@@ -113,7 +123,20 @@ void Run() {
     }
     ++steps;
     if (steps % 64 == 0) now = std::chrono::steady_clock::now();
-    if (SunScene && steps % StepsPerScene == 0) PlaceScene();
+    if (steps % StepsPerScene == 0) {
+      if (SunScene) PlaceScene();
+      const double blockSeconds = std::chrono::duration<double>(now - blockStart).count();
+      if (blockSeconds >= MinimumBlockSeconds) {
+        const long blockSteps = steps - blockFirstStep;
+        if (blockSteps / blockSeconds > fastestBlockRate) {
+          fastestBlockRate = blockSteps / blockSeconds;
+          fastestBlockSteps = blockSteps;
+          fastestBlockSeconds = blockSeconds;
+        }
+        blockStart = now;
+        blockFirstStep = steps;
+      }
+    }
   } while (StepTotal > 0 ? steps < StepTotal : now < end);
   now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - start).count();
@@ -124,6 +147,9 @@ void Run() {
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   std::printf("%d bodies: %.0f steps per second\n", BodyTotal, steps / elapsed);
+  if (fastestBlockSteps > 0)
+    std::printf("fastest block: %.0f steps/s (%ld steps, %.3f s)\n", fastestBlockRate,
+                fastestBlockSteps, fastestBlockSeconds);
   std::printf("%ld steps in %.3f s, CPU %.3f s (all threads, from the start), peak %ld kB\n",
               steps, elapsed, cpu, static_cast<long>(usage.ru_maxrss));
   if (TimePolls)

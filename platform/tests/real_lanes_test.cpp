@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/real.h"
 
@@ -53,6 +55,33 @@ TEST(RealLanesTest, PairsGiveWhatTheSingleFunctionsGive) {
     ASSERT_EQ(quotients.Second.ToDouble(), BoundedQuotient(c, d, beyond).ToDouble())
         << c.ToDouble() << " / " << d.ToDouble();
   }
+}
+
+// The test of both lanes for a value near the middle between two reals says what the test of
+// each lane says, for dropped bits at and about the ends of the margin, in either lane or both.
+TEST(RealLanesTest, EitherLaneNearAMiddleIsSeen) {
+  using detail::kMidpointMargin;
+  std::vector<std::uint64_t> dropped;
+  for (const std::uint64_t centre : {std::uint64_t{0}, std::uint64_t{0x1000}, std::uint64_t{0x1FFF}})
+    for (std::uint64_t k = 0; k <= kMidpointMargin + 2; ++k) {
+      dropped.push_back((centre + k) & 0x1FFF);
+      dropped.push_back((centre - k) & 0x1FFF);
+    }
+  std::mt19937_64 random(11);
+  for (int k = 0; k < 64; ++k) dropped.push_back(random() & 0x1FFF);
+  int seen = 0;
+  for (const std::uint64_t first : dropped) {
+    for (const std::uint64_t second : dropped) {
+      // Values near 1 with these dropped bits, as the kernels' results are.
+      const detail::Lanes value = {detail::DoubleOf(0x3FF0000000000000 | first),
+                                   detail::DoubleOf(0x3FE0000000000000 | second)};
+      const detail::RoundedLanes rounded = detail::RoundLanes(value);
+      const bool either = rounded.NearMidpoint(0) || rounded.NearMidpoint(1);
+      ASSERT_EQ(rounded.EitherNearMidpoint(), either) << std::hex << first << " " << second;
+      seen += either;
+    }
+  }
+  EXPECT_GT(seen, 0);
 }
 
 // Each RealLanes operation, lane by lane, against the Bounded operation: equal wherever the check
