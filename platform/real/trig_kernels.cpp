@@ -7,7 +7,9 @@ namespace {
 constexpr Lanes Both(double c) { return Lanes{c, c}; }
 }  // namespace
 
-alignas(16) const KernelConstants kKernel = {
+// NOTE: constinit, so that a static initializer elsewhere that calls the kernels finds the table
+// already filled.
+alignas(16) constinit const KernelConstants kKernel = {
     Both(1.0),
     Both(-1.0),
     Both(kTanEighthPi),
