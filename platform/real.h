@@ -319,6 +319,10 @@ namespace detail {
 
 inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
+// The two lanes as four 32-bit words, the lower word of each lane first.
+using LaneWords = std::uint32_t __attribute__((vector_size(16)));
+using SignedLaneWords = std::int32_t __attribute__((vector_size(16)));
+
 // Each lane rounded to a real as AddHalfUnit does (Cut), and the lane's bits with half a unit
 // added (Up).
 struct RoundedLanes {
@@ -333,9 +337,9 @@ struct RoundedLanes {
     // NOTE: the margin's test in the vector unit, on the lower 32-bit word of each lane (the
     // upper is 0 once masked), and its two results read as one mask: in WebAssembly, taking
     // lanes out of the vector one by one costs more than all the tests.
-    using SignedWords = std::int32_t __attribute__((vector_size(16)));
-    const SignedWords margin = reinterpret_cast<SignedWords>((Up + kMidpointMargin) & kDroppedBits);
-    const SignedWords near = margin <= static_cast<std::int32_t>(2 * kMidpointMargin);
+    const SignedLaneWords margin =
+        reinterpret_cast<SignedLaneWords>((Up + kMidpointMargin) & kDroppedBits);
+    const SignedLaneWords near = margin <= static_cast<std::int32_t>(2 * kMidpointMargin);
     return (__builtin_wasm_bitmask_i32x4(near) & 0b0101) != 0;
 #else
     const LaneBits margin = (Up + kMidpointMargin) & kDroppedBits;
@@ -348,8 +352,6 @@ inline RoundedLanes RoundLanes(Lanes p) noexcept {
   const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
   return {reinterpret_cast<Lanes>(up & ~kDroppedBits), up};
 }
-
-using LaneWords = std::uint32_t __attribute__((vector_size(16)));
 
 // Whether any bit of either lane is set.
 // NOTE: WebAssembly has this as one instruction, where taking the two lanes out costs several.
@@ -367,8 +369,6 @@ inline bool AnyBitSet(LaneBits bits) noexcept {
 // NOTE: the tests run on 32-bit words, which the vector unit compares: the exponent's on the
 // upper word of each lane, the dropped bits' on the lower.
 inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
-  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
-  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
 #if defined(__wasm_simd128__)
   // NOTE: the WebAssembly compiler (clang 14) never finishes a function where a lane known at
   // compile time goes through these tests; p is made opaque to it, which costs no instruction.
@@ -376,17 +376,18 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
 #endif
   const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
 #if defined(__SSE2__) || defined(__wasm_simd128__)
+  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
   const LaneWords words = reinterpret_cast<LaneWords>(up);
 #if defined(__wasm_simd128__)
   // NOTE: WebAssembly compares 32-bit words as unsigned in several instructions and as signed
   // in one: x - kLowestHigh, unsigned, reaches the span exactly when x + (2^31 - kLowestHigh),
   // signed, reaches the span - 2^31.
-  using SignedWords = std::int32_t __attribute__((vector_size(16)));
   constexpr std::uint32_t kShift = 0x80000000u - kLowestHigh;
   constexpr std::int32_t kLastInside =
       static_cast<std::int32_t>(2 * kLargestHigh - kLowestHigh - 1 - 0x80000000u);
   const LaneWords outside = reinterpret_cast<LaneWords>(
-      reinterpret_cast<SignedWords>((words << 1) + kShift) > kLastInside);
+      reinterpret_cast<SignedLaneWords>((words << 1) + kShift) > kLastInside);
 #else
   const LaneWords outside = reinterpret_cast<LaneWords>(
       (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);

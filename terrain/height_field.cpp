@@ -168,13 +168,11 @@ void TransposeSixteen(const Height* from, int fromStride, Height* to, int toStri
   Interleave(v, std::make_index_sequence<16>());
   for (int i = 0; i < 16; ++i) std::memcpy(to + (c + i) * toStride + r, &v[i], 16);
 }
-#else
-constexpr int Block = 8;
 #endif
 
 // Copies the field's 200 x 200 heights, from rows `from` apart, to `to` transposed (row r,
-// column c to row c, column r): in blocks of Block x Block as far as they go, the rest in
-// blocks of 8 x 8.
+// column c to row c, column r): with a vector unit in blocks of Block x Block as far as they go,
+// the rest (and everything without one) in blocks of 8 x 8.
 void Transpose(const Height* from, int fromStride, Height* to, int toStride) {
   static_assert(FieldSize % 8 == 0, "the field's edge goes in blocks of eight");
   for (int r = 0; r < FieldSize; r += 8) {

@@ -86,7 +86,7 @@ inline V ArcTanOfNonNegative(V t) {
   const V z2 = z * z;
   const V z4 = z2 * z2;
   const V z8 = z4 * z4;
-  const auto c = [&k](int i) { return Constant<V>(k.ArcTan[i]); };
+  const auto c = [](int i) { return Constant<V>(kKernel.ArcTan[i]); };
   const V p01 = c(0) + c(1) * z;
   const V p23 = c(2) + c(3) * z;
   const V p45 = c(4) + c(5) * z;
@@ -112,7 +112,7 @@ inline V CosOfSmall(V x) {
   const V w = r * r;
   const V w2 = w * w;
   const V w4 = w2 * w2;
-  const auto c = [&k](int i) { return Constant<V>(k.Sine[i]); };
+  const auto c = [](int i) { return Constant<V>(kKernel.Sine[i]); };
   const V s01 = c(0) + c(1) * w;
   const V s23 = c(2) + c(3) * w;
   const V s45 = c(4) + c(5) * w;
