@@ -129,7 +129,7 @@ async function waitForStillScreen(page, what, seconds = 20) {
   }, seconds);
 }
 
-function assertSameScreen(shown, expected, what) {
+function assertSameScreen(shown, expected, what, against = "the native snapshot") {
   assert.ok(shown, `${what}: no screen shown`);
   assert.equal(`${shown.width}x${shown.height}`, `${expected.width}x${expected.height}`, what);
   let differing = 0;
@@ -140,7 +140,7 @@ function assertSameScreen(shown, expected, what) {
       ++differing;
     }
   }
-  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the native snapshot, ` +
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from ${against}, ` +
     `first at (${first % expected.width}, ${Math.floor(first / expected.width)})`);
 }
 
@@ -819,6 +819,15 @@ async function terrain(context) {
   await shot("landscape");
   const lit = landscape.screen.pixels.filter((c) => c > 0).length;
   assert.ok(lit >= 40000, `only ${lit} lit pixels`);
+  // A larger page: the canvas, made anew at another whole multiple of the screen, shows it
+  // whole again, and again at the first size.
+  for (const viewport of [{ width: 2200, height: 1800 }, page.viewport()]) {
+    const width = await page.$eval("#screen", (canvas) => canvas.width);
+    await page.setViewport(viewport);
+    await page.waitForFunction((before) => document.getElementById("screen").width !== before, {}, width);
+    assertSameScreen((await inspect(page)).screen, landscape.screen, `the landscape at ${viewport.width} wide`,
+                     "the first size's");
+  }
 
   // The Save button's PNG: one pixel per screen pixel, in the screen's colours.
   const downloads = await downloadsOf(page);

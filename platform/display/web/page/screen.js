@@ -25,6 +25,7 @@ const SuiteScreen = (() => {
     plain.height = height;
     plainImage = plain.getContext("2d").createImageData(width, height);
     painted = null;
+    plainPainted = false;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
     $("save-png").disabled = false;
     fit();
@@ -48,44 +49,101 @@ const SuiteScreen = (() => {
     requestAnimationFrame(paint);
   }
 
-  // Only what changed since the last frame is converted and copied: a program that moves a few
-  // points per frame costs the page a few points' work.
+  // NOTE: the canvas is painted by putImageData, in tiles, not by drawing the plain canvas
+  // scaled onto it. In a browser without a GPU, a scaled drawImage rasterizes the whole region
+  // it covers at every frame, and a drawImage after each putImageData copies the whole plain
+  // canvas anew; with the bodies of nbody spread over the screen that took about a tenth of
+  // the page's thread from the program.
+  const TILE = 16;          // screen pixels a side
+  let dirtyTiles = null;    // a byte a tile: changed since the last frame
+  let tileRow = null;       // one row of tiles at the canvas's size, for putImageData
+  let tileRowWords = null;
+  let plainPainted = false; // the plain canvas shows plainImage
+
+  // Only what changed since the last frame is converted and copied: a program that moves a
+  // few points per frame costs the page a few tiles' work.
   function paint() {
     framePending = false;
     if (!screen) return;
+    if (markChanges()) paintTiles();
+    SuiteCursor.place(screen);
+  }
+
+  // The changed colour numbers into plainImage and painted, their tiles marked; whether any.
+  function markChanges() {
     const indices = screenIndices();
     const width = screen.width;
     const out = new Uint32Array(plainImage.data.buffer);
     if (!painted || painted.length !== indices.length) painted = new Uint8Array(indices.length).fill(255);
-    let top = screen.height, bottom = -1, left = width, right = -1;
+    const tilesAcross = Math.ceil(width / TILE);
+    const tileCount = tilesAcross * Math.ceil(screen.height / TILE);
+    if (!dirtyTiles || dirtyTiles.length !== tileCount) dirtyTiles = new Uint8Array(tileCount);
+    else dirtyTiles.fill(0);
+    const colours = screen.colours;
+    let changed = false;
     // Four colour numbers at a time where they stand unchanged (the screen's bytes lie on a
-    // word boundary, and every screen has a multiple of four pixels).
+    // word boundary, and every screen's width is a multiple of four, so a word never spans
+    // two rows).
     const words = new Uint32Array(indices.buffer, indices.byteOffset, indices.length >> 2);
     const paintedWords = new Uint32Array(painted.buffer, 0, painted.length >> 2);
-    for (let w = 0; w < words.length; ++w) {
-      if (words[w] === paintedWords[w]) continue;
-      for (let i = w * 4; i < w * 4 + 4; ++i) {
-        const colour = indices[i];
-        if (colour === painted[i]) continue;
-        painted[i] = colour;
-        out[i] = screen.colours[colour & 15];
-        const y = Math.floor(i / width), x = i - y * width;
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
-        if (x < left) left = x;
-        if (x > right) right = x;
+    for (let w = 0, x = 0, tiles = 0; w < words.length; ++w, x += 4) {
+      if (x === width) {
+        x = 0;
+        if (((w * 4) / width) % TILE === 0) tiles += tilesAcross;
+      }
+      const word = words[w];
+      if (word === paintedWords[w]) continue;
+      paintedWords[w] = word;
+      const i = w * 4;
+      out[i] = colours[word & 15];
+      out[i + 1] = colours[(word >>> 8) & 15];
+      out[i + 2] = colours[(word >>> 16) & 15];
+      out[i + 3] = colours[(word >>> 24) & 15];
+      dirtyTiles[tiles + Math.floor(x / TILE)] = 1;
+      dirtyTiles[tiles + Math.floor((x + 3) / TILE)] = 1;
+      changed = true;
+    }
+    if (changed) plainPainted = false;
+    return changed;
+  }
+
+  // The marked tiles from plainImage onto the canvas, enlarged by whole pixels, a run of
+  // neighbouring tiles in one call.
+  function paintTiles() {
+    const width = screen.width, height = screen.height;
+    const canvas = $("screen");
+    const scaleX = canvas.width / width, scaleY = canvas.height / height;
+    const rowWidth = canvas.width;
+    if (!tileRow || tileRow.width !== rowWidth || tileRow.height !== TILE * scaleY) {
+      tileRow = new ImageData(rowWidth, TILE * scaleY);
+      tileRowWords = new Uint32Array(tileRow.data.buffer);
+    }
+    const source = new Uint32Array(plainImage.data.buffer);
+    const context = canvas.getContext("2d");
+    const tilesAcross = Math.ceil(width / TILE);
+    for (let top = 0, tile = 0; top < height; top += TILE, tile += tilesAcross) {
+      const rows = Math.min(TILE, height - top);
+      for (let column = 0; column < tilesAcross;) {
+        if (!dirtyTiles[tile + column]) {
+          ++column;
+          continue;
+        }
+        const first = column;
+        while (column < tilesAcross && dirtyTiles[tile + column]) ++column;
+        const left = first * TILE, columns = Math.min(column * TILE, width) - left;
+        for (let row = 0; row < rows; ++row) {
+          const from = (top + row) * width + left;
+          const to = row * scaleY * rowWidth + left * scaleX;
+          for (let x = 0, at = to; x < columns; ++x) {
+            const colour = source[from + x];
+            for (let k = 0; k < scaleX; ++k) tileRowWords[at++] = colour;
+          }
+          for (let copy = 1; copy < scaleY; ++copy)
+            tileRowWords.copyWithin(to + copy * rowWidth, to, to + columns * scaleX);
+        }
+        context.putImageData(tileRow, 0, top * scaleY, left * scaleX, 0, columns * scaleX, rows * scaleY);
       }
     }
-    SuiteCursor.place(screen);
-    if (bottom < 0) return;
-    const columns = right - left + 1, rows = bottom - top + 1;
-    plain.getContext("2d").putImageData(plainImage, 0, 0, left, top, columns, rows);
-    const canvas = $("screen");
-    const scaleX = canvas.width / width, scaleY = canvas.height / screen.height;
-    const context = canvas.getContext("2d");
-    context.imageSmoothingEnabled = false;
-    context.drawImage(plain, left, top, columns, rows,
-                      left * scaleX, top * scaleY, columns * scaleX, rows * scaleY);
   }
 
   // The whole screen again (a new canvas size).
@@ -137,7 +195,7 @@ const SuiteScreen = (() => {
     // The keys go on to the program.
     $("screen").focus();
     if (!screen) return;
-    plain.toBlob((blob) => {
+    picture().toBlob((blob) => {
       const link = document.createElement("a");
       link.download = `${name}.png`;
       link.href = URL.createObjectURL(blob);
@@ -149,7 +207,13 @@ const SuiteScreen = (() => {
   // The shown screen (null when none), its picture at one pixel per screen pixel (null before
   // the first screen), and whether a frame waits for the browser to paint it.
   const shown = () => screen;
-  const picture = () => plain;
+  function picture() {
+    if (plain && !plainPainted) {
+      plain.getContext("2d").putImageData(plainImage, 0, 0);
+      plainPainted = true;
+    }
+    return plain;
+  }
   const paintPending = () => framePending;
 
   return { show, hide, frame, fit, hidePointer, showPointer, savePng, shown, picture, paintPending };
