@@ -155,9 +155,10 @@ void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
 // the processor works on several pairs at once instead of one long chain of operations after
 // another; the pulls are still applied in the order of the pairs.
 // NOTE: flattened, so that the pair loop runs with every routine inlined. The step's work runs
-// in a function of its own with nothing to destroy, apart from the RoutineName that names it:
-// in the web build every call made where an object waits to be destroyed goes through a
-// trampoline in JavaScript, which cost the real's rare paths more than their own work.
+// in a function of its own with nothing to destroy, and GravityStep names itself by
+// EnterRoutine rather than a RoutineName: in the web build every call made where an object
+// waits to be destroyed goes through a trampoline in JavaScript, which cost the real's rare
+// paths more than their own work, and the step's own call one at every step.
 [[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
   std::array<MeasuredPair, MaxBodies + 1>& measured = MeasuredPairs;
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
@@ -172,8 +173,9 @@ void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
 }
 
 void GravityStep() {
-  const platform::RoutineName routine("GravityStep");
+  const char* const previous = platform::EnterRoutine("GravityStep");
   GravityStepWork();
+  platform::LeaveRoutine(previous);
 }
 
 }  // namespace nbody

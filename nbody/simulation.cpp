@@ -25,9 +25,10 @@ std::int16_t ScreenCoordinate(real position) {
 
 }  // namespace
 
-// NOTE: each routine's work runs in a function of its own with nothing to destroy, apart from
-// the RoutineName that names it (as GravityStep's does): in the web build every call made where
-// an object waits to be destroyed goes through a trampoline in JavaScript.
+// NOTE: each routine's work runs in a function of its own with nothing to destroy, and the
+// routine names itself by EnterRoutine rather than a RoutineName (as GravityStep does): in the
+// web build every call made where an object waits to be destroyed goes through a trampoline in
+// JavaScript, a cost at every step.
 [[gnu::noinline]] static void MoveBodiesWork() {
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
     Body& body = Bodies[i];
@@ -37,8 +38,9 @@ std::int16_t ScreenCoordinate(real position) {
 }
 
 void MoveBodies() {
-  const platform::RoutineName routine("MoveBodies");
+  const char* const previous = platform::EnterRoutine("MoveBodies");
   MoveBodiesWork();
+  platform::LeaveRoutine(previous);
 }
 
 [[gnu::noinline]] static void PlotBodiesWork() {
@@ -49,8 +51,9 @@ void MoveBodies() {
 }
 
 void PlotBodies() {
-  const platform::RoutineName routine("PlotBodies");
+  const char* const previous = platform::EnterRoutine("PlotBodies");
   PlotBodiesWork();
+  platform::LeaveRoutine(previous);
 }
 
 void RunSimulation() {

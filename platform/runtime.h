@@ -38,6 +38,15 @@ class RoutineName {
   const char* previous_;
 };
 
+// RoutineName for a routine run at every step of a loop, without an object to destroy: in the
+// web build a call made while an object waits to be destroyed passes through a trampoline in
+// JavaScript, a cost of its own at every step. EnterRoutine names the routine and gives the
+// name in force before, which LeaveRoutine puts back on the routine's way out. A stop thrown
+// inside leaves the routine's name in force, as the stop's line does; where the program goes
+// on after a stop (CanWorkOut), the name in force before is put back.
+const char* EnterRoutine(const char* name) noexcept;
+void LeaveRoutine(const char* previous) noexcept;
+
 // Where a program's console is: the standard streams alone (scenario), or the PC's text screen,
 // shown from the start (in the window, its keyboard that of the window and the terminal) with a
 // transcript of its text on the standard streams.

@@ -61,11 +61,13 @@ void Stop(int exitCode, const std::string& line) {
 }
 
 bool CanWorkOut(const std::function<void()>& formula) {
+  const char* const routine = core::RoutineInForce();
   try {
     formula();
     return true;
   } catch (const ProgramStop& stop) {
     if (stop.ExitCode != 200 && stop.ExitCode != 205 && stop.ExitCode != 207) throw;
+    LeaveRoutine(routine);
     return false;
   }
 }
@@ -83,6 +85,14 @@ RoutineName::RoutineName(const char* name) noexcept : previous_(currentRoutine) 
 }
 
 RoutineName::~RoutineName() { currentRoutine = previous_; }
+
+const char* EnterRoutine(const char* name) noexcept {
+  const char* previous = currentRoutine;
+  currentRoutine = name;
+  return previous;
+}
+
+void LeaveRoutine(const char* previous) noexcept { currentRoutine = previous; }
 
 const char* ProgramName() noexcept { return programName; }
 
@@ -107,7 +117,12 @@ void RequestExit(int exitCode) {
 }
 
 // Set by RunProgram.
-void SetProgramName(const char* name) noexcept { programName = name; }
+void SetProgramName(const char* name) noexcept {
+  programName = name;
+  currentRoutine = nullptr;
+}
+
+const char* RoutineInForce() noexcept { return currentRoutine; }
 
 // Runs every exit hook once, newest first; safe to call more than once.
 void RunExitHooks() {

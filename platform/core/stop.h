@@ -22,7 +22,12 @@ struct ProgramStop {
 
 namespace platform::core {
 
+// The program's name, at the start of its run, which starts at the top: a routine that a stop
+// left named in a run before (as EnterRoutine's are) is forgotten.
 void SetProgramName(const char* name) noexcept;
+// The routine named now (nullptr at the top), for a place that goes on after a stop to put back
+// with LeaveRoutine.
+const char* RoutineInForce() noexcept;
 // "Runtime error <code> at <location>.", the line of RunError, made without taking memory.
 constexpr std::size_t kRunErrorLineSize = 128;
 const char* RunErrorLine(int code, char (&line)[kRunErrorLineSize]);

@@ -67,10 +67,12 @@ std::uint32_t ManualClock() {
 void SetPollHook(std::function<void()> hook) { input::SetPollHook(std::move(hook)); }
 
 std::optional<StopSeen> RunToStop(const std::function<void()>& routine) {
+  const char* const named = core::RoutineInForce();
   try {
     routine();
     return std::nullopt;
   } catch (const ProgramStop& stop) {
+    LeaveRoutine(named);
     return StopSeen{stop.ExitCode, stop.Message};
   }
 }

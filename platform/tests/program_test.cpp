@@ -41,6 +41,13 @@ TEST_F(ProgramTest, TurnsEveryEndIntoExitCodeAndErrorLine) {
          RunError(205);
        },
        205, "", "Runtime error 205 at GravityStep.\n"},
+      {"runtime error in a routine entered by name",
+       [] {
+         EnterRoutine("MoveBodies");
+         RunError(207);
+       },
+       207, "", "Runtime error 207 at MoveBodies.\n"},
+      // Right after a run that stopped inside EnterRoutine: this run starts at the top.
       {"runtime error at the top", [] { RunError(200); }, 200, "", "Runtime error 200 at probe.\n"},
       {"stop with a message",
        [] { throw ProgramStop{1, "BGI Error: Graphics not initialized (use InitGraph)"}; }, 1, "",
@@ -74,6 +81,37 @@ TEST_F(ProgramTest, GetMemGivesABlockOrStopsWithRuntimeError203) {
                        }),
             203);
   EXPECT_EQ(testing::TakeErrorOutput(), "Runtime error 203 at DispatchCommand.\n");
+}
+
+// A routine entered by name gives its name back on the way out, and where the program goes on
+// after a stop inside one, the name in force before comes back.
+TEST_F(ProgramTest, ARoutineEnteredByNameIsLeftOnEveryWayOut) {
+  const auto errorAfter = [](void (*inner)()) {
+    static void (*innerBody)();
+    innerBody = inner;
+    RunProgram("probe", [] {
+      RoutineName outer("Outer");
+      innerBody();
+      RunError(201);
+    });
+    return testing::TakeErrorOutput();
+  };
+  EXPECT_EQ(errorAfter([] { LeaveRoutine(EnterRoutine("Inner")); }),
+            "Runtime error 201 at Outer.\n");
+  EXPECT_EQ(errorAfter([] {
+              EXPECT_FALSE(CanWorkOut([] {
+                EnterRoutine("Inner");
+                RunError(200);
+              }));
+            }),
+            "Runtime error 201 at Outer.\n");
+  EXPECT_EQ(errorAfter([] {
+              EXPECT_TRUE(testing::RunToStop([] {
+                            EnterRoutine("Inner");
+                            Halt(3);
+                          }).has_value());
+            }),
+            "Runtime error 201 at Outer.\n");
 }
 
 }  // namespace
