@@ -24,6 +24,7 @@ pairs::PairRecord LastPair;
 struct MeasuredPair {
   pairs::PairRecord Shares;
   platform::RealPair Pulls;
+  real Distance;  // where the pulls are worked out in a loop of their own
 };
 std::array<MeasuredPair, MaxBodies + 1> MeasuredPairs;
 
@@ -144,6 +145,15 @@ void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
   ApplyShares(pair.Pulls.Second, second, first, shares);
 }
 
+// NOTE: in the web build the pulls of a body's pairs are worked out in a loop of their own,
+// after the pairs are measured: with the two shorter loops Chromium's code for the step spills
+// less and runs some 4 % faster. Natively the one loop is as fast or faster.
+#if defined(__wasm__)
+constexpr bool kPullsInALoopOfTheirOwn = true;
+#else
+constexpr bool kPullsInALoopOfTheirOwn = false;
+#endif
+
 }  // namespace
 
 // NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
@@ -165,7 +175,14 @@ void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
     for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
       MeasuredPair& pair = measured[j];
       const real r = pairs::Length(pairs::Measure(pair.Shares, Bodies[i], Bodies[j]));
-      pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
+      if constexpr (kPullsInALoopOfTheirOwn)
+        pair.Distance = r;
+      else
+        pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
+    }
+    if constexpr (kPullsInALoopOfTheirOwn) {
+      for (std::int16_t j = i + 1; j <= BodyCount; ++j)
+        measured[j].Pulls = PullAccelerations(measured[j].Distance, Bodies[i].Mass, Bodies[j].Mass);
     }
     for (std::int16_t j = i + 1; j <= BodyCount; ++j)
       ApplyBothShares(measured[j], Bodies[i], Bodies[j]);
