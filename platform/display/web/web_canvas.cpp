@@ -123,9 +123,9 @@ class WebCanvas final : public Display {
     web_canvas_hide();
   }
   // NOTE: reading the page's clock costs a call out to JavaScript, a good share of a loop that
-  // polls at every short step (nbody's): where kPollsPerClockRead polls take under a
-  // millisecond, the clock is read only at every kPollsPerClockRead-th, which delays a turn by
-  // about a millisecond.
+  // polls at every short step (nbody's, some 3 µs at 10 bodies): where kPollsPerClockRead polls
+  // take under a millisecond, the clock is read only at every kPollsPerClockRead-th, which
+  // delays a turn by about a millisecond at most.
   void Poll() override {
     if (input::PointerGeometrySerial() != pointerGeometry_) [[unlikely]] {
       pointerGeometry_ = input::PointerGeometrySerial();
@@ -199,7 +199,7 @@ class WebCanvas final : public Display {
   std::uint64_t wordsSent_ = 0;
   unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
   double lastTurn_ = 0;
-  static constexpr int kPollsPerClockRead = 16;
+  static constexpr int kPollsPerClockRead = 64;
   int pollsPerClockRead_ = 1;
   int pollsUntilClockRead_ = 1;
   double lastClockRead_ = 0;
