@@ -10,6 +10,9 @@ set -euo pipefail
 bin_dir=$(cd "${1:?usage: memory_limit.sh BIN_DIR}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# NOTE: the programs run in the scratch folder: scenario writes a file named by the first key
+# ("x") in its working folder, which would otherwise be the source tree.
+cd "$scratch"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stops=0
