@@ -81,15 +81,16 @@ const SuiteScreen = (() => {
     else dirtyTiles.fill(0);
     const colours = screen.colours;
     let changed = false;
-    // Four colour numbers at a time where they stand unchanged (the screen's bytes lie on a
-    // word boundary, and every screen's width is a multiple of four, so a word never spans
-    // two rows).
+    // Four colour numbers at a time (the screen's bytes lie on a word boundary, and every
+    // screen's width is a multiple of four, so a word never spans two rows, nor two tiles of
+    // TILE, itself a multiple of four).
     const words = new Uint32Array(indices.buffer, indices.byteOffset, indices.length >> 2);
     const paintedWords = new Uint32Array(painted.buffer, 0, painted.length >> 2);
-    for (let w = 0, x = 0, tiles = 0; w < words.length; ++w, x += 4) {
+    // tiles: the first tile of the row of tiles that row y lies in.
+    for (let w = 0, x = 0, y = 0, tiles = 0; w < words.length; ++w, x += 4) {
       if (x === width) {
         x = 0;
-        if (((w * 4) / width) % TILE === 0) tiles += tilesAcross;
+        if (++y % TILE === 0) tiles += tilesAcross;
       }
       const word = words[w];
       if (word === paintedWords[w]) continue;
@@ -100,7 +101,6 @@ const SuiteScreen = (() => {
       out[i + 2] = colours[(word >>> 16) & 15];
       out[i + 3] = colours[(word >>> 24) & 15];
       dirtyTiles[tiles + Math.floor(x / TILE)] = 1;
-      dirtyTiles[tiles + Math.floor((x + 3) / TILE)] = 1;
       changed = true;
     }
     if (changed) plainPainted = false;
