@@ -812,10 +812,24 @@ async function downloadsOf(page) {
   };
 }
 
+// terrain's landscape, in a browser whose worker paints the canvas and in one without
+// OffscreenCanvas, where the page paints it itself.
 async function terrain(context) {
-  const { page, finish, shot } = await openPage(context, "terrain");
+  await terrainPaintedBy(context, "worker", null);
+  await terrainPaintedBy(context, "page", () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+}
+
+async function terrainPaintedBy(context, painter, script) {
+  const { page, finish, shot } = await openPage(context, "terrain", { script });
   // The height bands' colours: the landscape's, from lowland blue to peak white.
   const landscape = await waitForStillScreen(page, "the landscape", 60);
+  assert.equal(await page.evaluate(() => SuiteScreen.painter()), painter);
+  // Every pixel as the program drew it.
+  const drawn = await page.evaluate(() => SuiteProbes.screenPng());
+  const drawnColours = readPngColours(Buffer.from(drawn.replace(/^data:image\/png;base64,/, ""), "base64"));
+  const wrongPixels = landscape.screen.pixels.filter(
+    (c, i) => drawnColours.pixels[i] !== landscape.screen.palette[c]).length;
+  assert.equal(wrongPixels, 0, `${wrongPixels} pixels of the canvas differ from the program's screen`);
   await shot("landscape");
   const lit = landscape.screen.pixels.filter((c) => c > 0).length;
   assert.ok(lit >= 40000, `only ${lit} lit pixels`);

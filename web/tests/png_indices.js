@@ -12,9 +12,10 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// The image's header and its rows, unfiltered: {width, height, depth, colourType, rows[]}.
+// The header and the rows, unfiltered, of the PNG in file (its path or its bytes): {width,
+// height, depth, colourType, rows[]}.
 function readPng(file) {
-  const data = fs.readFileSync(file);
+  const data = Buffer.isBuffer(file) ? file : fs.readFileSync(file);
   let offset = 8;
   let width = 0, height = 0, depth = 0, colourType = 0;
   const compressed = [];

@@ -5,21 +5,11 @@
 
 globalThis.SuiteProbes = (() => {
   // The colour number of every screen pixel as the canvas shows it, the colour at the middle
-  // of the pixel's block, as a character each (see below).
-  function canvasIndices(screen) {
-    const canvas = document.getElementById("screen");
-    // NOTE: read through a copy, so the canvas itself is never read back; the copy has one
-    // pixel per screen pixel, each the colour at the middle of its block (scaled without
-    // smoothing), so that little is read back.
-    const copy = document.createElement("canvas");
-    copy.width = screen.width;
-    copy.height = screen.height;
-    const copyContext = copy.getContext("2d");
-    copyContext.imageSmoothingEnabled = false;
-    copyContext.drawImage(canvas, 0, 0, screen.width, screen.height);
-    const words = new Uint32Array(copyContext.getImageData(0, 0, screen.width, screen.height).data.buffer);
-    // NOTE: as a string, a character a pixel ("A" + the colour number, "?" for none), which
-    // WebDriver BiDi carries far faster than an array of numbers.
+  // of the pixel's block, as a character each: "A" + the colour number, "?" for none.
+  // NOTE: as a string, which WebDriver BiDi carries far faster than an array of numbers.
+  async function canvasIndices(screen) {
+    const words = await SuiteScreen.shownColours();
+    if (!words) return null;
     const codes = new Uint16Array(words.length);
     for (let i = 0; i < words.length; ++i) {
       const colour = screen.colours.indexOf(words[i]);
@@ -37,18 +27,17 @@ globalThis.SuiteProbes = (() => {
              transcript: SuiteProgram.transcript, status: SuiteProgram.status() };
   }
 
-  // The program's state, its screen's colour numbers as the canvas shows them (after the frame
-  // the browser paints next; screen.pixels a character a pixel, as canvasIndices gives them)
-  // and the store's files.
+  // The program's state, its screen's colour numbers as the canvas shows them once it shows
+  // the last frame (screen.pixels a character a pixel, as canvasIndices gives them) and the
+  // store's files.
   async function inspect() {
-    if (SuiteScreen.shown() && SuiteScreen.paintPending())
-      await new Promise((done) => requestAnimationFrame(() => done()));
     const screen = SuiteScreen.shown();
+    const pixels = screen ? await canvasIndices(screen) : null;
     const module = SuiteProgram.module;
     return {
       ...state(),
-      screen: screen ? { width: screen.width, height: screen.height, pixels: canvasIndices(screen),
-                         palette: screen.palette } : null,
+      screen: screen && pixels !== null ? { width: screen.width, height: screen.height, pixels,
+                                            palette: screen.palette } : null,
       files: module ? SuiteStore.files() : [],
     };
   }

@@ -5,7 +5,7 @@
 set(WEB_DISPLAY_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB WEB_DISPLAY_SOURCES CONFIGURE_DEPENDS ${WEB_DISPLAY_DIR}/*.cpp)
 set(WEB_CANVAS_LIBRARY ${WEB_DISPLAY_DIR}/web_canvas.js)
-set(WEB_PAGE_SCRIPTS program.js modules.js offline.js turns.js cursor.js words.js screen.js keys.js
+set(WEB_PAGE_SCRIPTS program.js modules.js offline.js turns.js cursor.js words.js screen_painter.js screen.js keys.js
   controls.js store.js suite_page.js)
 
 # web_page_scripts(FOLDER): the page's scripts copied into FOLDER/page/, and in

@@ -1,14 +1,11 @@
 // The screen in the page's canvas: shown when the program shows it, painted from the program's
-// memory at the browser's frames, fitted to its box at the 4:3 shape, hidden when it is gone;
-// the mouse pointer over it, and the Save button's PNG of it.
+// memory as its frames come, fitted to its box at the 4:3 shape, hidden when it is gone; the
+// mouse pointer over it, and the Save button's PNG of it.
 "use strict";
 
 const SuiteScreen = (() => {
   let screen = null;        // {owner, pixels, width, height, cursor, colours, palette}: the shown screen
   let plain = null;         // a canvas of the screen's own size, one pixel per screen pixel
-  let plainImage = null;
-  let painted = null;       // the colour numbers the canvas shows
-  let framePending = false;
 
   const $ = (id) => document.getElementById(id);
 
@@ -23,134 +20,194 @@ const SuiteScreen = (() => {
     plain = document.createElement("canvas");
     plain.width = width;
     plain.height = height;
-    plainImage = plain.getContext("2d").createImageData(width, height);
-    painted = null;
-    plainPainted = false;
     document.title = `${title} - ${document.title.split(" - ").pop()}`;
     $("save-png").disabled = false;
+    if (painterKind === "worker") worker.postMessage({ kind: "colours", colours: screen.colours });
+    else if (painterKind === "page") onPage.setColours(screen.colours);
     fit();
-    frame();
   }
 
   // The screen is gone from the page: the Save button waits for the next one.
   function hide() {
     screen = null;
+    framePending = false;
+    framesShown(frameNumber);
     $("save-png").disabled = true;
     SuiteCursor.place(null);
     SuiteWords.clear();
+    if (painterKind === "worker") worker.postMessage({ kind: "clear" });
+    else if (painterKind === "page") onPage.clear();
+  }
+
+  // Who paints the canvas: "starting" while a worker of its own starts, "worker" once the
+  // worker holds the canvas, "page" where this thread does (a browser without OffscreenCanvas,
+  // or a worker that would not start).
+  // NOTE: the canvas goes to the worker only once the worker has answered, since a canvas
+  // given away cannot be painted here instead.
+  let painterKind = null;
+  let worker = null;
+  let onPage = null;        // the painter on this thread
+  const samples = [];       // the answers awaited from the worker's samples
+
+  function startPainter() {
+    if (painterKind) return;
     const canvas = $("screen");
-    canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+    if (typeof canvas.transferControlToOffscreen === "function" && typeof Worker === "function" &&
+        typeof OffscreenCanvas === "function") {
+      try {
+        const source = `"use strict";\n${SuiteScreenPainter}\n(${SuiteScreenPainterWorker})();\n`;
+        const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+        worker = new Worker(url);
+        painterKind = "starting";
+        const giveUp = setTimeout(paintOnThePage, 5000);
+        worker.onerror = (event) => {
+          if (painterKind !== "starting") return;
+          event.preventDefault();
+          clearTimeout(giveUp);
+          paintOnThePage();
+        };
+        worker.onmessage = ({ data }) => {
+          if (data.kind === "ready") {
+            clearTimeout(giveUp);
+            URL.revokeObjectURL(url);
+            handOver();
+          } else if (data.kind === "painted") {
+            framePainted();
+          } else if (data.kind === "sample") {
+            samples.shift()(data.words);
+          }
+        };
+        worker.postMessage({ kind: "hello" });
+        return;
+      } catch (error) {
+        console.info(`The screen is painted by the page itself: ${error}`);
+      }
+    }
+    paintOnThePage();
   }
 
-  // Painted at the browser's next frame, from the screen as the program left it at its poll.
+  function handOver() {
+    if (painterKind !== "starting") return;
+    const offscreen = $("screen").transferControlToOffscreen();
+    worker.postMessage({ kind: "canvas", canvas: offscreen }, [offscreen]);
+    painterKind = "worker";
+    if (screen) worker.postMessage({ kind: "colours", colours: screen.colours });
+    if (framePending) sendFrame();
+  }
+
+  function paintOnThePage() {
+    if (painterKind === "page") return;
+    if (worker) worker.terminate();
+    worker = null;
+    painterKind = "page";
+    onPage = SuiteScreenPainter($("screen").getContext("2d"));
+    if (screen) onPage.setColours(screen.colours);
+    if (framePending) {
+      framePending = false;
+      frame();
+    }
+  }
+
+  // The program's frames: each is the screen as the program left it at a poll. The worker is
+  // sent one at a time, the next once it has shown the last; this thread paints at the
+  // browser's next frame.
+  let framePending = false; // a frame waits to be painted
+  let painting = false;     // the worker paints one
+  let newSize = null;       // the canvas's size, to be given with the next frame
+  // The frames by number: the last the program gave, the last sent to the worker, the last the
+  // canvas shows; and whenPainted's promises, each waiting for a number to be shown.
+  let frameNumber = 0, sentNumber = 0, shownNumber = 0;
+  let paintedWaiters = [];
+
   function frame() {
-    if (framePending) return;
+    ++frameNumber;
     framePending = true;
-    requestAnimationFrame(paint);
+    if (painterKind === "worker") {
+      if (!painting) sendFrame();
+    } else if (painterKind === "page" && !pageFrameAsked) {
+      pageFrameAsked = true;
+      requestAnimationFrame(paintPageFrame);
+    }
   }
 
-  // NOTE: the canvas is painted by putImageData, in tiles, not by drawing the plain canvas
-  // scaled onto it. In a browser without a GPU, a scaled drawImage rasterizes the whole region
-  // it covers at every frame, and a drawImage after each putImageData copies the whole plain
-  // canvas anew; with the bodies of nbody spread over the screen that took about a tenth of
-  // the page's thread from the program.
-  const TILE = 16;          // screen pixels a side
-  let dirtyTiles = null;    // a byte a tile: changed since the last frame
-  let tileRow = null;       // one row of tiles at the canvas's size, for putImageData
-  let tileRowWords = null;
-  let plainPainted = false; // the plain canvas shows plainImage
-
-  // Only what changed since the last frame is converted and copied: a program that moves a
-  // few points per frame costs the page a few tiles' work.
-  function paint() {
+  // NOTE: a copy of the screen's colour numbers, handed over with the message: the worker
+  // cannot read the program's memory.
+  function sendFrame() {
     framePending = false;
-    if (!screen) return;
-    if (markChanges()) paintTiles();
+    if (!screen) {
+      framesShown(frameNumber);
+      return;
+    }
+    painting = true;
+    sentNumber = frameNumber;
+    const pixels = screenIndices().slice();
+    worker.postMessage({ kind: "frame", pixels: pixels.buffer, width: screen.width, height: screen.height,
+                         size: newSize }, [pixels.buffer]);
+    newSize = null;
     SuiteCursor.place(screen);
   }
 
-  // The changed colour numbers into plainImage and painted, their tiles marked; whether any.
-  function markChanges() {
-    const indices = screenIndices();
-    const width = screen.width;
-    const out = new Uint32Array(plainImage.data.buffer);
-    if (!painted || painted.length !== indices.length) painted = new Uint8Array(indices.length).fill(255);
-    const tilesAcross = Math.ceil(width / TILE);
-    const tileCount = tilesAcross * Math.ceil(screen.height / TILE);
-    if (!dirtyTiles || dirtyTiles.length !== tileCount) dirtyTiles = new Uint8Array(tileCount);
-    else dirtyTiles.fill(0);
-    const colours = screen.colours;
-    let changed = false;
-    // Four colour numbers at a time (the screen's bytes lie on a word boundary, and every
-    // screen's width is a multiple of four, so a word never spans two rows, nor two tiles of
-    // TILE, itself a multiple of four).
-    const words = new Uint32Array(indices.buffer, indices.byteOffset, indices.length >> 2);
-    const paintedWords = new Uint32Array(painted.buffer, 0, painted.length >> 2);
-    // tiles: the first tile of the row of tiles that row y lies in.
-    for (let w = 0, x = 0, y = 0, tiles = 0; w < words.length; ++w, x += 4) {
-      if (x === width) {
-        x = 0;
-        if (++y % TILE === 0) tiles += tilesAcross;
-      }
-      const word = words[w];
-      if (word === paintedWords[w]) continue;
-      paintedWords[w] = word;
-      const i = w * 4;
-      out[i] = colours[word & 15];
-      out[i + 1] = colours[(word >>> 8) & 15];
-      out[i + 2] = colours[(word >>> 16) & 15];
-      out[i + 3] = colours[(word >>> 24) & 15];
-      dirtyTiles[tiles + Math.floor(x / TILE)] = 1;
-      changed = true;
-    }
-    if (changed) plainPainted = false;
-    return changed;
+  function framePainted() {
+    painting = false;
+    framesShown(sentNumber);
+    if (framePending) sendFrame();
   }
 
-  // The marked tiles from plainImage onto the canvas, enlarged by whole pixels, a run of
-  // neighbouring tiles in one call.
-  function paintTiles() {
-    const width = screen.width, height = screen.height;
-    const canvas = $("screen");
-    const scaleX = canvas.width / width, scaleY = canvas.height / height;
-    const rowWidth = canvas.width;
-    if (!tileRow || tileRow.width !== rowWidth || tileRow.height !== TILE * scaleY) {
-      tileRow = new ImageData(rowWidth, TILE * scaleY);
-      tileRowWords = new Uint32Array(tileRow.data.buffer);
+  let pageFrameAsked = false;
+  function paintPageFrame() {
+    pageFrameAsked = false;
+    framePending = false;
+    if (screen) {
+      onPage.paint(screenIndices(), screen.width, screen.height);
+      SuiteCursor.place(screen);
     }
-    const source = new Uint32Array(plainImage.data.buffer);
-    const context = canvas.getContext("2d");
-    const tilesAcross = Math.ceil(width / TILE);
-    for (let top = 0, tile = 0; top < height; top += TILE, tile += tilesAcross) {
-      const rows = Math.min(TILE, height - top);
-      for (let column = 0; column < tilesAcross;) {
-        if (!dirtyTiles[tile + column]) {
-          ++column;
-          continue;
-        }
-        const first = column;
-        while (column < tilesAcross && dirtyTiles[tile + column]) ++column;
-        const left = first * TILE, columns = Math.min(column * TILE, width) - left;
-        for (let row = 0; row < rows; ++row) {
-          const from = (top + row) * width + left;
-          const to = row * scaleY * rowWidth + left * scaleX;
-          for (let x = 0, at = to; x < columns; ++x) {
-            const colour = source[from + x];
-            for (let k = 0; k < scaleX; ++k) tileRowWords[at++] = colour;
-          }
-          for (let copy = 1; copy < scaleY; ++copy)
-            tileRowWords.copyWithin(to + copy * rowWidth, to, to + columns * scaleX);
-        }
-        context.putImageData(tileRow, 0, top * scaleY, left * scaleX, 0, columns * scaleX, rows * scaleY);
-      }
-    }
+    framesShown(frameNumber);
   }
 
-  // The whole screen again (a new canvas size).
-  function repaint() {
-    painted = null;
+  // Once the canvas shows the last frame given so far, or a later one.
+  function whenPainted() {
+    const awaited = frameNumber;
+    return new Promise((done) => {
+      if (shownNumber >= awaited) done();
+      else paintedWaiters.push({ awaited, done });
+    });
+  }
+  function framesShown(number) {
+    shownNumber = Math.max(shownNumber, number);
+    const due = paintedWaiters.filter((waiter) => waiter.awaited <= number);
+    paintedWaiters = paintedWaiters.filter((waiter) => waiter.awaited > number);
+    for (const waiter of due) waiter.done();
+  }
+
+  // The canvas's colour at the middle of each screen pixel's block, a word a screen pixel, once
+  // the canvas shows the last frame; null with no screen.
+  async function shownColours() {
+    await whenPainted();
+    if (!screen) return null;
+    const { width, height } = screen;
+    if (painterKind === "worker") {
+      return new Promise((done) => {
+        samples.push(done);
+        worker.postMessage({ kind: "sample", width, height });
+      });
+    }
+    return onPage ? onPage.sample(width, height) : null;
+  }
+
+  // The canvas at a new size, the whole screen painted again.
+  function resize(width, height) {
     SuiteCursor.forget();
-    paint();
+    if (painterKind === "worker") {
+      if (screen) newSize = { width, height };
+      else worker.postMessage({ kind: "size", size: { width, height } });
+    } else if (painterKind === "page") {
+      onPage.resize(width, height);
+    } else {
+      const canvas = $("screen");
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (screen) frame();
   }
 
   // The screen's colour numbers, read from the program's memory (which may have grown since).
@@ -162,6 +219,7 @@ const SuiteScreen = (() => {
   // enlarged by whole pixels to at least the shown size, so every screen pixel has the same
   // crisp shape; the browser scales that down the last fraction.
   function fit() {
+    startPainter();
     const canvas = $("screen");
     const box = $("screen-box");
     const ratio = window.devicePixelRatio || 1;
@@ -174,11 +232,10 @@ const SuiteScreen = (() => {
     const shownHeight = Math.max(1, Math.floor((shownWidth * 3) / 4));
     const width = screen ? screen.width : 640;
     const height = screen ? screen.height : 480;
-    canvas.width = width * Math.max(1, Math.ceil(shownWidth / width));
-    canvas.height = height * Math.max(1, Math.ceil(shownHeight / height));
     canvas.style.width = `${shownWidth / ratio}px`;
     canvas.style.height = `${shownHeight / ratio}px`;
-    if (screen) repaint();
+    resize(width * Math.max(1, Math.ceil(shownWidth / width)),
+           height * Math.max(1, Math.ceil(shownHeight / height)));
   }
 
   // The program hides the mouse pointer over the screen (it draws its own); an ended program
@@ -204,17 +261,23 @@ const SuiteScreen = (() => {
     }, "image/png");
   }
 
-  // The shown screen (null when none), its picture at one pixel per screen pixel (null before
-  // the first screen), and whether a frame waits for the browser to paint it.
+  // The shown screen (null when none), and its picture at one pixel per screen pixel, from the
+  // program's memory (null before the first screen).
   const shown = () => screen;
   function picture() {
-    if (plain && !plainPainted) {
-      plain.getContext("2d").putImageData(plainImage, 0, 0);
-      plainPainted = true;
+    if (plain && screen) {
+      const context = plain.getContext("2d");
+      const image = context.createImageData(screen.width, screen.height);
+      const words = new Uint32Array(image.data.buffer);
+      const indices = screenIndices();
+      for (let i = 0; i < indices.length; ++i) words[i] = screen.colours[indices[i] & 15];
+      context.putImageData(image, 0, 0);
     }
     return plain;
   }
-  const paintPending = () => framePending;
 
-  return { show, hide, frame, fit, hidePointer, showPointer, savePng, shown, picture, paintPending };
+  // Who paints the canvas (see painterKind).
+  const painter = () => painterKind;
+
+  return { show, hide, frame, fit, hidePointer, showPointer, savePng, shown, picture, shownColours, painter };
 })();
