@@ -72,6 +72,7 @@ const SuiteScreen = (() => {
             URL.revokeObjectURL(url);
             handOver();
           } else if (data.kind === "painted") {
+            spare = data.pixels;
             framePainted();
           } else if (data.kind === "sample") {
             samples.shift()(data.words);
@@ -131,7 +132,9 @@ const SuiteScreen = (() => {
   }
 
   // NOTE: a copy of the screen's colour numbers, handed over with the message: the worker
-  // cannot read the program's memory.
+  // cannot read the program's memory. The worker gives the copy's buffer back with its answer,
+  // for the next frame, so the page makes no new one at every frame.
+  let spare = null;
   function sendFrame() {
     framePending = false;
     if (!screen) {
@@ -140,7 +143,15 @@ const SuiteScreen = (() => {
     }
     painting = true;
     sentNumber = frameNumber;
-    const pixels = screenIndices().slice();
+    const indices = screenIndices();
+    let pixels;
+    if (spare && spare.byteLength === indices.length) {
+      pixels = new Uint8Array(spare);
+      pixels.set(indices);
+    } else {
+      pixels = indices.slice();
+    }
+    spare = null;
     worker.postMessage({ kind: "frame", pixels: pixels.buffer, width: screen.width, height: screen.height,
                          size: newSize }, [pixels.buffer]);
     newSize = null;

@@ -131,7 +131,8 @@ function SuiteScreenPainter(context) {
 }
 
 // The worker's side: the page's messages to a painter on the OffscreenCanvas it was given.
-// Each frame is answered once the browser has shown it, which is when the page sends the next.
+// Each frame is answered once the browser has shown it, which is when the page sends the next,
+// and the frame's buffer goes back with the answer.
 function SuiteScreenPainterWorker() {
   let painter = null;
   onmessage = ({ data }) => {
@@ -153,7 +154,8 @@ function SuiteScreenPainterWorker() {
         break;
       case "frame": {
         if (data.size) painter.resize(data.size.width, data.size.height);
-        painter.paint(new Uint8Array(data.pixels), data.width, data.height);
+        const pixels = data.pixels;
+        painter.paint(new Uint8Array(pixels), data.width, data.height);
         // NOTE: a worker that the browser gives no frames (one without requestAnimationFrame,
         // or a canvas out of sight) still answers, a little later.
         let answered = false;
@@ -162,7 +164,7 @@ function SuiteScreenPainterWorker() {
           if (answered) return;
           answered = true;
           clearTimeout(timer);
-          postMessage({ kind: "painted" });
+          postMessage({ kind: "painted", pixels }, [pixels]);
         };
         if (typeof requestAnimationFrame === "function") requestAnimationFrame(answer);
         timer = setTimeout(answer, 100);
