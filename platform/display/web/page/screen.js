@@ -27,8 +27,10 @@ const SuiteScreen = (() => {
     fit();
   }
 
-  // The screen is gone from the page: the Save button waits for the next one.
+  // The screen is gone from the page: the Save button waits for the next one, and the picture
+  // stays the last screen's.
   function hide() {
+    if (screen) picture();
     screen = null;
     framePending = false;
     framesShown(frameNumber);
@@ -273,7 +275,7 @@ const SuiteScreen = (() => {
   }
 
   // The shown screen (null when none), and its picture at one pixel per screen pixel, from the
-  // program's memory (null before the first screen).
+  // program's memory (null before the first screen, the last screen's once it is gone).
   const shown = () => screen;
   function picture() {
     if (plain && screen) {
