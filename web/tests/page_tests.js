@@ -80,13 +80,17 @@ async function openPage(context, program, { device = null, site = context.site, 
   const shot = async (name) => {
     if (!context.shots) return;
     await page.screenshot({ path: path.join(context.shots, `${program}-${name}.png`) });
-    const screen = await page.evaluate(() => SuiteProbes.screenPng());
-    if (screen) {
-      fs.writeFileSync(path.join(context.shots, `${program}-${name}-screen.png`),
-                       Buffer.from(screen.replace(/^data:image\/png;base64,/, ""), "base64"));
-    }
+    const screen = await screenPng(page);
+    if (screen) fs.writeFileSync(path.join(context.shots, `${program}-${name}-screen.png`), screen);
   };
   return { page, finish, shot };
+}
+
+// The shown screen's picture as the program drew it, one pixel per screen pixel: a PNG's bytes,
+// or null with no screen.
+async function screenPng(page) {
+  const url = await page.evaluate(() => SuiteProbes.screenPng());
+  return url ? Buffer.from(url.replace(/^data:image\/png;base64,/, ""), "base64") : null;
 }
 
 // The page's state, its screen's pixels as colour numbers (-1 where the canvas shows none of
@@ -825,8 +829,7 @@ async function terrainPaintedBy(context, painter, script) {
   const landscape = await waitForStillScreen(page, "the landscape", 60);
   assert.equal(await page.evaluate(() => SuiteScreen.painter()), painter);
   // Every pixel as the program drew it.
-  const drawn = await page.evaluate(() => SuiteProbes.screenPng());
-  const drawnColours = readPngColours(Buffer.from(drawn.replace(/^data:image\/png;base64,/, ""), "base64"));
+  const drawnColours = readPngColours(await screenPng(page));
   const wrongPixels = landscape.screen.pixels.filter(
     (c, i) => drawnColours.pixels[i] !== landscape.screen.palette[c]).length;
   assert.equal(wrongPixels, 0, `${wrongPixels} pixels of the canvas differ from the program's screen`);
