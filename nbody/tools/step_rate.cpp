@@ -122,7 +122,10 @@ void Run() {
       platform::KeyPressed();
     }
     ++steps;
-    if (steps % 64 == 0) now = std::chrono::steady_clock::now();
+    // NOTE: the clock is read at the end of each scene only, and every 64 steps besides on a
+    // run of a given time: in the page a reading costs a call out to JavaScript, which would
+    // count against the steps.
+    if (steps % (StepTotal > 0 ? StepsPerScene : 64) == 0) now = std::chrono::steady_clock::now();
     if (steps % StepsPerScene == 0) {
       if (SunScene) PlaceScene();
       const double blockSeconds = std::chrono::duration<double>(now - blockStart).count();
