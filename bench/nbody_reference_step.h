@@ -27,9 +27,10 @@ struct ReferenceOps<double> {
   static double Make(double value) { return value; }
   static std::uint64_t Bits(double x) { return nbody::pairs::DoubleBits(x); }
   static double Sqrt(double x) { return std::sqrt(x); }
-  static double AxisFactor(double across, double along) {
-    return std::cos(std::atan(std::fabs(across / along)));
-  }
+  static double Abs(double x) { return std::fabs(x); }
+  static double ArcTan(double x) { return std::atan(x); }
+  static double Cos(double x) { return std::cos(x); }
+  static double AxisFactor(double across, double along) { return Cos(ArcTan(Abs(across / along))); }
   static std::int16_t Coordinate(double position) {
     if (position >= 32767.5) return 32767;
     if (position <= -32768.5) return -32768;
@@ -44,9 +45,10 @@ struct ReferenceOps<real> {
   static real Make(double value) { return real(value); }
   static std::uint64_t Bits(real x) { return nbody::pairs::DoubleBits(x.ToDouble()); }
   static real Sqrt(real x) { return platform::Sqrt(x); }
-  static real AxisFactor(real across, real along) {
-    return platform::Cos(platform::ArcTan(platform::Abs(across / along)));
-  }
+  static real Abs(real x) { return platform::Abs(x); }
+  static real ArcTan(real x) { return platform::ArcTan(x); }
+  static real Cos(real x) { return platform::Cos(x); }
+  static real AxisFactor(real across, real along) { return Cos(ArcTan(Abs(across / along))); }
   static std::int16_t Coordinate(real position) {
     if (position.ToDouble() >= 32767.5) return 32767;
     if (position.ToDouble() <= -32768.5) return -32768;
@@ -78,6 +80,9 @@ struct ReferenceScene {
   struct MeasuredPair {
     Measured Shares;
     Number PullFirst{}, PullSecond{};
+    Number Distance{};
+    bool AcrossBothAxes = false;
+    Number StageX{}, StageY{};  // the quotients, then their arctangents
   };
   std::array<MeasuredPair, nbody::MaxBodies + 1> MeasuredPairs{};
 
@@ -91,24 +96,12 @@ struct ReferenceScene {
                    Ops::Make(bodies[k].Mass.ToDouble())};
   }
 
-  static void Measure(Measured& record, const Body& first, const Body& second, Number& dx,
-                      Number& dy) {
-    dx = first.PosX - second.PosX;
-    dy = first.PosY - second.PosY;
+  static void NotePositions(Measured& record, const Body& first, const Body& second) {
     record.PosX1 = Ops::Bits(first.PosX);
     record.PosY1 = Ops::Bits(first.PosY);
     record.PosX2 = Ops::Bits(second.PosX);
     record.PosY2 = Ops::Bits(second.PosY);
-    if (first.PosX != second.PosX) record.AlongX = Ops::AxisFactor(dy, dx);
-    if (first.PosY != second.PosY) record.AlongY = Ops::AxisFactor(dx, dy);
   }
-
-  Number Distance(Measured& record, int i, int j) {
-    Number dx, dy;
-    Measure(record, Bodies[i], Bodies[j], dx, dy);
-    return Ops::Sqrt(dx * dx + dy * dy);
-  }
-
   Number PullAcceleration(Number r, Number massI, Number massJ) const {
     const Number rSquared = r * r;
     if (rSquared == Number(0)) return Number(0);
@@ -128,16 +121,47 @@ struct ReferenceScene {
       body.VelY = body.VelY + a * shares.AlongY;
   }
 
-  // As the program's step: the pairs of one body all measured, with their pulls, and then the
-  // pulls applied in the order of the pairs.
+  // As the program's step: the pairs of one body all measured, in the same stages (separations
+  // and distances, quotients, arctangents, cosines, pulls), and then the pulls applied in the
+  // order of the pairs.
   [[gnu::flatten]] void GravityStep() {
     std::array<MeasuredPair, nbody::MaxBodies + 1>& measured = MeasuredPairs;
     for (int i = 1; i <= Count; ++i) {
       for (int j = i + 1; j <= Count; ++j) {
         MeasuredPair& pair = measured[j];
-        const Number r = Distance(pair.Shares, i, j);
-        pair.PullFirst = PullAcceleration(r, Bodies[i].Mass, Bodies[j].Mass);
-        pair.PullSecond = PullAcceleration(r, Bodies[j].Mass, Bodies[i].Mass);
+        const Body& first = Bodies[i];
+        const Body& second = Bodies[j];
+        const Number dx = first.PosX - second.PosX;
+        const Number dy = first.PosY - second.PosY;
+        NotePositions(pair.Shares, first, second);
+        pair.AcrossBothAxes = (first.PosX != second.PosX) & (first.PosY != second.PosY);
+        if (pair.AcrossBothAxes) {
+          pair.StageX = dy / dx;
+          pair.StageY = dx / dy;
+        } else {
+          if (first.PosX != second.PosX) pair.Shares.AlongX = Ops::AxisFactor(dy, dx);
+          if (first.PosY != second.PosY) pair.Shares.AlongY = Ops::AxisFactor(dx, dy);
+        }
+        pair.Distance = Ops::Sqrt(dx * dx + dy * dy);
+      }
+      for (int j = i + 1; j <= Count; ++j) {
+        MeasuredPair& pair = measured[j];
+        if (pair.AcrossBothAxes) {
+          pair.StageX = Ops::ArcTan(Ops::Abs(pair.StageX));
+          pair.StageY = Ops::ArcTan(Ops::Abs(pair.StageY));
+        }
+      }
+      for (int j = i + 1; j <= Count; ++j) {
+        MeasuredPair& pair = measured[j];
+        if (pair.AcrossBothAxes) {
+          pair.Shares.AlongX = Ops::Cos(pair.StageX);
+          pair.Shares.AlongY = Ops::Cos(pair.StageY);
+        }
+      }
+      for (int j = i + 1; j <= Count; ++j) {
+        MeasuredPair& pair = measured[j];
+        pair.PullFirst = PullAcceleration(pair.Distance, Bodies[i].Mass, Bodies[j].Mass);
+        pair.PullSecond = PullAcceleration(pair.Distance, Bodies[j].Mass, Bodies[i].Mass);
       }
       for (int j = i + 1; j <= Count; ++j) {
         ApplyShares(measured[j].PullFirst, Bodies[i], Bodies[j], measured[j].Shares);

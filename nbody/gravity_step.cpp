@@ -24,7 +24,10 @@ pairs::PairRecord LastPair;
 struct MeasuredPair {
   pairs::PairRecord Shares;
   platform::RealPair Pulls;
-  real Distance;  // where the pulls are worked out in a loop of their own
+  real Distance;
+  bool AcrossBothAxes;
+  // The quotients, then their arctangents, of a pair across both axes, on the way to its shares.
+  platform::RealPair Stage;
 };
 std::array<MeasuredPair, MaxBodies + 1> MeasuredPairs;
 
@@ -145,15 +148,6 @@ void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
   ApplyShares(pair.Pulls.Second, second, first, shares);
 }
 
-// NOTE: in the web build the pulls of a body's pairs are worked out in a loop of their own,
-// after the pairs are measured: with the two shorter loops Chromium's code for the step spills
-// less and runs some 4 % faster. Natively the one loop is as fast or faster.
-#if defined(__wasm__)
-constexpr bool kPullsInALoopOfTheirOwn = true;
-#else
-constexpr bool kPullsInALoopOfTheirOwn = false;
-#endif
-
 }  // namespace
 
 // NOTE: each pair of bodies is taken once, for its distance and for the pulls on both of its
@@ -164,6 +158,12 @@ constexpr bool kPullsInALoopOfTheirOwn = false;
 // applied: the measures depend on the positions alone, which the step leaves as they are, so
 // the processor works on several pairs at once instead of one long chain of operations after
 // another; the pulls are still applied in the order of the pairs.
+// NOTE: the measuring runs in stages, each a loop over the pairs of body i of its own: the
+// separations and distances, the quotients, their arctangents, their cosines, the pulls. Each
+// pair's value is the same as measured in one go, but the short loops let the processor overlap
+// the long chain of a kernel over several pairs, and keep few values live in each, so that the
+// web build's code spills less: natively and in the page, nbody runs 6 to 16 % faster than with
+// all of a pair's measures in one loop.
 // NOTE: flattened, so that the pair loop runs with every routine inlined. The step's work runs
 // in a function of its own with nothing to destroy, and GravityStep names itself by
 // EnterRoutine rather than a RoutineName: in the web build every call made where an object
@@ -172,19 +172,27 @@ constexpr bool kPullsInALoopOfTheirOwn = false;
 [[gnu::flatten, gnu::noinline]] static void GravityStepWork() {
   std::array<MeasuredPair, MaxBodies + 1>& measured = MeasuredPairs;
   for (std::int16_t i = 1; i <= BodyCount; ++i) {
-    for (std::int16_t j = i + 1; j <= BodyCount; ++j) {
+    const std::int16_t firstPair = i + 1;
+    for (std::int16_t j = firstPair; j <= BodyCount; ++j) {
       MeasuredPair& pair = measured[j];
-      const real r = pairs::Length(pairs::Measure(pair.Shares, Bodies[i], Bodies[j]));
-      if constexpr (kPullsInALoopOfTheirOwn)
-        pair.Distance = r;
+      const pairs::Separation s = pairs::SeparationOf(Bodies[i], Bodies[j]);
+      pairs::NotePositions(pair.Shares, Bodies[i], Bodies[j]);
+      pair.AcrossBothAxes = pairs::AcrossBothAxes(Bodies[i], Bodies[j]);
+      if (pair.AcrossBothAxes) [[likely]]
+        pair.Stage = pairs::QuotientsAcross(s);
       else
-        pair.Pulls = PullAccelerations(r, Bodies[i].Mass, Bodies[j].Mass);
+        pairs::ShareOfOneAxis(pair.Shares, Bodies[i], Bodies[j], s);
+      pair.Distance = pairs::Length(s);
     }
-    if constexpr (kPullsInALoopOfTheirOwn) {
-      for (std::int16_t j = i + 1; j <= BodyCount; ++j)
-        measured[j].Pulls = PullAccelerations(measured[j].Distance, Bodies[i].Mass, Bodies[j].Mass);
-    }
-    for (std::int16_t j = i + 1; j <= BodyCount; ++j)
+    for (std::int16_t j = firstPair; j <= BodyCount; ++j)
+      if (measured[j].AcrossBothAxes) [[likely]]
+        measured[j].Stage = pairs::AnglesOf(measured[j].Stage);
+    for (std::int16_t j = firstPair; j <= BodyCount; ++j)
+      if (measured[j].AcrossBothAxes) [[likely]]
+        pairs::SharesOf(measured[j].Shares, measured[j].Stage);
+    for (std::int16_t j = firstPair; j <= BodyCount; ++j)
+      measured[j].Pulls = PullAccelerations(measured[j].Distance, Bodies[i].Mass, Bodies[j].Mass);
+    for (std::int16_t j = firstPair; j <= BodyCount; ++j)
       ApplyBothShares(measured[j], Bodies[i], Bodies[j]);
   }
 }

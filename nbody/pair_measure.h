@@ -81,28 +81,50 @@ struct PairRecord {
   real AlongY;
 };
 
-// The two bodies measured into the record, first first; their separation.
-inline Separation Measure(PairRecord& record, const Body& first, const Body& second) {
-  const Separation s = SeparationOf(first, second);
+// The two bodies' positions noted in the record, first first.
+inline void NotePositions(PairRecord& record, const Body& first, const Body& second) {
   record.PosX1 = BitsOf(first.PosX);
   record.PosY1 = BitsOf(first.PosY);
   record.PosX2 = BitsOf(second.PosX);
   record.PosY2 = BitsOf(second.PosY);
-  const bool acrossX = first.PosX != second.PosX;
-  const bool acrossY = first.PosY != second.PosY;
-  if (acrossX & acrossY) [[likely]] {
-    // NOTE: both shares at once, the quotients, their arctangents and the cosines in two
-    // lanes: the same reals as AxisFactor gives each.
-    const platform::RealPair quotients = platform::BoundedQuotientPair(s.Dy, s.Dx, s.Dx, s.Dy);
-    const platform::RealPair angles =
-        platform::ArcTanPair(platform::Abs(quotients.First), platform::Abs(quotients.Second));
-    const platform::RealPair shares = platform::CosPair(angles.First, angles.Second);
-    record.AlongX = shares.First;
-    record.AlongY = shares.Second;
-  } else {
-    if (acrossX) record.AlongX = AxisFactor(s.Dy, s.Dx);
-    if (acrossY) record.AlongY = AxisFactor(s.Dx, s.Dy);
-  }
+}
+
+// Whether the two bodies differ on both axes, the pairs whose two shares are worked out together
+// (QuotientsAcross, then AnglesOf and SharesOf).
+inline bool AcrossBothAxes(const Body& first, const Body& second) {
+  return (first.PosX != second.PosX) & (first.PosY != second.PosY);
+}
+
+// The shares of a pair that differs on one axis at most, the other share left as it was.
+inline void ShareOfOneAxis(PairRecord& record, const Body& first, const Body& second,
+                           Separation s) {
+  if (first.PosX != second.PosX) record.AlongX = AxisFactor(s.Dy, s.Dx);
+  if (first.PosY != second.PosY) record.AlongY = AxisFactor(s.Dx, s.Dy);
+}
+
+// The three stages of both shares of a pair across both axes, the same reals as AxisFactor gives
+// each: the quotients dy / dx and dx / dy, their arctangents, and the cosines of those, each in
+// two lanes.
+inline platform::RealPair QuotientsAcross(Separation s) {
+  return platform::BoundedQuotientPair(s.Dy, s.Dx, s.Dx, s.Dy);
+}
+inline platform::RealPair AnglesOf(platform::RealPair quotients) {
+  return platform::ArcTanPair(platform::Abs(quotients.First), platform::Abs(quotients.Second));
+}
+inline void SharesOf(PairRecord& record, platform::RealPair angles) {
+  const platform::RealPair shares = platform::CosPair(angles.First, angles.Second);
+  record.AlongX = shares.First;
+  record.AlongY = shares.Second;
+}
+
+// The two bodies measured into the record, first first; their separation.
+inline Separation Measure(PairRecord& record, const Body& first, const Body& second) {
+  const Separation s = SeparationOf(first, second);
+  NotePositions(record, first, second);
+  if (AcrossBothAxes(first, second)) [[likely]]
+    SharesOf(record, AnglesOf(QuotientsAcross(s)));
+  else
+    ShareOfOneAxis(record, first, second, s);
   return s;
 }
 
