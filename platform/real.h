@@ -323,6 +323,55 @@ inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 using LaneWords = std::uint32_t __attribute__((vector_size(16)));
 using SignedLaneWords = std::int32_t __attribute__((vector_size(16)));
 
+// The exponent's test of RoundLanesChecked, on a lane's upper 32-bit word shifted left by one
+// (the sign dropped), x: the lane is surely inside the range where x - kLowestHigh, unsigned, is
+// below kRangeWordSpan.
+inline constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+inline constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+inline constexpr std::uint32_t kRangeWordSpan = 2 * kLargestHigh - kLowestHigh;
+
+inline constexpr LaneBits BothLanes(std::uint64_t bits) { return LaneBits{bits, bits}; }
+inline constexpr LaneWords EveryWord(std::uint32_t word) {
+  return LaneWords{word, word, word, word};
+}
+inline constexpr SignedLaneWords EverySignedWord(std::uint32_t word) {
+  const auto signedWord = static_cast<std::int32_t>(word);
+  return SignedLaneWords{signedWord, signedWord, signedWord, signedWord};
+}
+
+// The constants of the lane operations below, each in every lane.
+// NOTE: the web build reads them from a table (kLaneTable, real/real.cpp), as it does the
+// kernels' (KernelConstants, for the same reason): its code generator builds a vector
+// constant written in place anew at every use, some four instructions each, inside the loops
+// too, where a load from the table is one: nbody's step runs 2 to 5 % faster in the page.
+// Natively they are written in place (kLaneLiterals), which the compiler loads from memory or
+// folds into the operation.
+struct LaneConstants {
+  LaneBits HalfDropped = BothLanes(kHalfDropped);
+  LaneBits KeptBits = BothLanes(~kDroppedBits);
+  LaneBits DroppedBits = BothLanes(kDroppedBits);
+  LaneBits SignBit = BothLanes(kSignBit);
+  LaneBits MidpointMargin = BothLanes(kMidpointMargin);
+  LaneWords DroppedWords = EveryWord(kDroppedBits);
+  LaneWords UpperWords = {0, ~0u, 0, ~0u};
+  // WebAssembly compares 32-bit words as unsigned in several instructions and as signed in
+  // one: x - kLowestHigh, unsigned, reaches kRangeWordSpan exactly when x + RangeShift, signed,
+  // passes LastInside.
+  LaneWords RangeShift = EveryWord(0x80000000u - kLowestHigh);
+  SignedLaneWords LastInside = EverySignedWord(kRangeWordSpan - 1 - 0x80000000u);
+  SignedLaneWords TwiceMargin = EverySignedWord(2 * kMidpointMargin);
+};
+inline constexpr LaneConstants kLaneLiterals{};
+extern const LaneConstants kLaneTable;
+
+inline const LaneConstants& LaneConstant() noexcept {
+#if defined(__wasm_simd128__)
+  return kLaneTable;
+#else
+  return kLaneLiterals;
+#endif
+}
+
 // Each lane rounded to a real as AddHalfUnit does (Cut), and the lane's bits with half a unit
 // added (Up).
 struct RoundedLanes {
@@ -337,9 +386,10 @@ struct RoundedLanes {
     // NOTE: the margin's test in the vector unit, on the lower 32-bit word of each lane (the
     // upper is 0 once masked), and its two results read as one mask: in WebAssembly, taking
     // lanes out of the vector one by one costs more than all the tests.
+    const LaneConstants& c = LaneConstant();
     const SignedLaneWords margin =
-        reinterpret_cast<SignedLaneWords>((Up + kMidpointMargin) & kDroppedBits);
-    const SignedLaneWords near = margin <= static_cast<std::int32_t>(2 * kMidpointMargin);
+        reinterpret_cast<SignedLaneWords>((Up + c.MidpointMargin) & c.DroppedBits);
+    const SignedLaneWords near = margin <= c.TwiceMargin;
     return (__builtin_wasm_bitmask_i32x4(near) & 0b0101) != 0;
 #else
     const LaneBits margin = (Up + kMidpointMargin) & kDroppedBits;
@@ -349,8 +399,9 @@ struct RoundedLanes {
 };
 
 inline RoundedLanes RoundLanes(Lanes p) noexcept {
-  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
-  return {reinterpret_cast<Lanes>(up & ~kDroppedBits), up};
+  const LaneConstants& c = LaneConstant();
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + c.HalfDropped;
+  return {reinterpret_cast<Lanes>(up & c.KeptBits), up};
 }
 
 // Whether any bit of either lane is set.
@@ -374,34 +425,26 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
   // compile time goes through these tests; p is made opaque to it, which costs no instruction.
   __asm__("" : "+r"(p));
 #endif
-  const LaneBits up = reinterpret_cast<LaneBits>(p) + kHalfDropped;
+  const LaneConstants& c = LaneConstant();
+  const LaneBits up = reinterpret_cast<LaneBits>(p) + c.HalfDropped;
 #if defined(__SSE2__) || defined(__wasm_simd128__)
-  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
-  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
   const LaneWords words = reinterpret_cast<LaneWords>(up);
 #if defined(__wasm_simd128__)
-  // NOTE: WebAssembly compares 32-bit words as unsigned in several instructions and as signed
-  // in one: x - kLowestHigh, unsigned, reaches the span exactly when x + (2^31 - kLowestHigh),
-  // signed, reaches the span - 2^31.
-  constexpr std::uint32_t kShift = 0x80000000u - kLowestHigh;
-  constexpr std::int32_t kLastInside =
-      static_cast<std::int32_t>(2 * kLargestHigh - kLowestHigh - 1 - 0x80000000u);
   const LaneWords outside = reinterpret_cast<LaneWords>(
-      reinterpret_cast<SignedLaneWords>((words << 1) + kShift) > kLastInside);
+      reinterpret_cast<SignedLaneWords>((words << 1) + c.RangeShift) > c.LastInside);
 #else
-  const LaneWords outside = reinterpret_cast<LaneWords>(
-      (words << 1) - kLowestHigh >= 2 * kLargestHigh - kLowestHigh);
+  const LaneWords outside =
+      reinterpret_cast<LaneWords>((words << 1) - kLowestHigh >= kRangeWordSpan);
 #endif
-  const LaneWords halfway = reinterpret_cast<LaneWords>((words & kDroppedBits) == 0);
-  const LaneWords upper = {0, ~0u, 0, ~0u};
-  bad |= reinterpret_cast<LaneBits>((outside & upper) | (halfway & ~upper));
+  const LaneWords halfway = reinterpret_cast<LaneWords>((words & c.DroppedWords) == 0);
+  bad |= reinterpret_cast<LaneBits>((outside & c.UpperWords) | (halfway & ~c.UpperWords));
 #else
   // NOTE: with no vector unit the lanes are worked one after the other anyway: the tests of
   // SurelyWithin, on each lane's bits.
   bad[0] |= !SurelyWithin({up[0], 0.0});
   bad[1] |= !SurelyWithin({up[1], 0.0});
 #endif
-  return reinterpret_cast<Lanes>(up & ~kDroppedBits);
+  return reinterpret_cast<Lanes>(up & c.KeptBits);
 }
 
 }  // namespace detail
@@ -626,7 +669,8 @@ inline real ArcTan(real x) {
 // {ArcTan(a), ArcTan(b)}, in two lanes.
 inline RealPair ArcTanPair(real a, real b) {
   const detail::Lanes x{a.value_, b.value_};
-  const detail::LaneBits sign = reinterpret_cast<detail::LaneBits>(x) & detail::kSignBit;
+  const detail::LaneBits sign =
+      reinterpret_cast<detail::LaneBits>(x) & detail::LaneConstant().SignBit;
   const detail::Lanes magnitude =
       reinterpret_cast<detail::Lanes>(reinterpret_cast<detail::LaneBits>(x) ^ sign);
   const detail::Lanes p = reinterpret_cast<detail::Lanes>(

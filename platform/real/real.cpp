@@ -6,6 +6,10 @@
 
 namespace platform::detail {
 
+// NOTE: constinit, so that a static initializer elsewhere that rounds lanes finds the table
+// already filled.
+alignas(16) constinit const LaneConstants kLaneTable = kLaneLiterals;
+
 void DivisionByZero() { RunError(200); }
 void Overflow() { RunError(205); }
 void InvalidOperation() { RunError(207); }
