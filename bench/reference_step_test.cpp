@@ -59,19 +59,26 @@ TEST_F(ReferenceStepTest, UncheckedRealsMoveTheBodiesAsTheProgramDoes) {
   bench::ReferenceScene<real> reference;
   reference.Load(nbody::Bodies, nbody::BodyCount, g);
 
+  using ReferenceBody = bench::ReferenceScene<real>::Body;
+  struct Field {
+    const char* Name;
+    real nbody::Body::*InProgram;
+    real ReferenceBody::*InReference;
+  };
+  constexpr Field kFields[] = {{"PosX", &nbody::Body::PosX, &ReferenceBody::PosX},
+                               {"PosY", &nbody::Body::PosY, &ReferenceBody::PosY},
+                               {"VelX", &nbody::Body::VelX, &ReferenceBody::VelX},
+                               {"VelY", &nbody::Body::VelY, &ReferenceBody::VelY}};
   for (int step = 1; step <= 2000; ++step) {
     nbody::GravityStep();
     nbody::MoveBodies();
     nbody::PlotBodies();
     reference.Step();
-    for (int k = 1; k <= nbody::BodyCount; ++k) {
-      const nbody::Body& body = nbody::Bodies[k];
-      const auto& other = reference.Bodies[k];
-      ASSERT_EQ(body.PosX.ToDouble(), other.PosX.ToDouble()) << "step " << step << ", body " << k;
-      ASSERT_EQ(body.PosY.ToDouble(), other.PosY.ToDouble()) << "step " << step << ", body " << k;
-      ASSERT_EQ(body.VelX.ToDouble(), other.VelX.ToDouble()) << "step " << step << ", body " << k;
-      ASSERT_EQ(body.VelY.ToDouble(), other.VelY.ToDouble()) << "step " << step << ", body " << k;
-    }
+    for (int k = 1; k <= nbody::BodyCount; ++k)
+      for (const Field& field : kFields)
+        ASSERT_EQ((nbody::Bodies[k].*field.InProgram).ToDouble(),
+                  (reference.Bodies[k].*field.InReference).ToDouble())
+            << field.Name << " of body " << k << " after step " << step;
   }
 }
 

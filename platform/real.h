@@ -291,15 +291,20 @@ class real {
 
 namespace detail {
 
+// The test of the range on the upper 32 bits of a value's bits shifted left by one (the sign
+// dropped), x, by SurelyInRange and RoundLanesChecked: the value surely rounds to a real within
+// the range where x - kLowestHigh, unsigned, is below kRangeWordSpan.
+inline constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
+inline constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
+inline constexpr std::uint32_t kRangeWordSpan = 2 * kLargestHigh - kLowestHigh;
+
 // Whether bits (of p, or of p rounded up by less than one unit) surely round to a real within
 // the range: one test of the upper 32 bits passes the magnitudes from the smallest real's to just
 // below the upper 32 bits of the largest real, and such a p rounds to below the largest real.
 // NOTE: the sliver above, up to the largest real, takes the slow way with the ends of the range.
 inline bool SurelyInRange(std::uint64_t bits) noexcept {
-  constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
-  constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
   const std::uint32_t magnitude = static_cast<std::uint32_t>(bits >> 32) << 1;
-  return magnitude - kLowestHigh < 2 * kLargestHigh - kLowestHigh;
+  return magnitude - kLowestHigh < kRangeWordSpan;
 }
 
 // SurelyInRange, and p not halfway between two reals, so that the cut value is its nearest real.
@@ -322,13 +327,6 @@ inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 // The two lanes as four 32-bit words, the lower word of each lane first.
 using LaneWords = std::uint32_t __attribute__((vector_size(16)));
 using SignedLaneWords = std::int32_t __attribute__((vector_size(16)));
-
-// The exponent's test of RoundLanesChecked, on a lane's upper 32-bit word shifted left by one
-// (the sign dropped), x: the lane is surely inside the range where x - kLowestHigh, unsigned, is
-// below kRangeWordSpan.
-inline constexpr std::uint32_t kLowestHigh = static_cast<std::uint32_t>(kLowestMagnitude >> 32);
-inline constexpr std::uint32_t kLargestHigh = static_cast<std::uint32_t>(kLargestBits >> 32);
-inline constexpr std::uint32_t kRangeWordSpan = 2 * kLargestHigh - kLowestHigh;
 
 inline constexpr LaneBits BothLanes(std::uint64_t bits) { return LaneBits{bits, bits}; }
 inline constexpr LaneWords EveryWord(std::uint32_t word) {
