@@ -664,6 +664,20 @@ inline real ArcTan(real x) {
   return real::RoundedWithinRange<detail::TieToEven>(std::atan(x.value_));
 }
 
+namespace detail {
+
+// {ArcTan(a), ArcTan(b)} and {Cos(a), Cos(b)}, one by one: the way of ArcTanPair and CosPair
+// where a lane lies near the middle between two reals, or beyond the cosine's kernel. Each lane
+// is the very real the pair gives where it does not: the kernel on one double is the one on two
+// lanes, operation for operation.
+// NOTE: out of line, where inlined the one-lane kernels would read the kernels' constants that
+// the lanes read: the web build's compiler then keeps each of them for the rare way, stored on
+// its stack at every pair a loop measures.
+[[gnu::cold, gnu::noinline]] RealPair ArcTanEach(real a, real b);
+[[gnu::cold, gnu::noinline]] RealPair CosEach(real a, real b);
+
+}  // namespace detail
+
 // {ArcTan(a), ArcTan(b)}, in two lanes.
 inline RealPair ArcTanPair(real a, real b) {
   const detail::Lanes x{a.value_, b.value_};
@@ -675,8 +689,7 @@ inline RealPair ArcTanPair(real a, real b) {
       reinterpret_cast<detail::LaneBits>(detail::ArcTanOfNonNegative(magnitude)) | sign);
   const detail::RoundedLanes rounded = detail::RoundLanes(p);
   if (rounded.EitherNearMidpoint()) [[unlikely]]
-    return {rounded.NearMidpoint(0) ? ArcTan(a) : real(real::Exact{}, rounded.Cut[0]),
-            rounded.NearMidpoint(1) ? ArcTan(b) : real(real::Exact{}, rounded.Cut[1])};
+    return detail::ArcTanEach(a, b);
   return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 
@@ -687,9 +700,7 @@ inline RealPair CosPair(real a, real b) {
   const bool beyondFirst = !(magnitude[0] <= detail::kCosKernelLimit);
   const bool beyondSecond = !(magnitude[1] <= detail::kCosKernelLimit);
   if (rounded.EitherNearMidpoint() | beyondFirst | beyondSecond) [[unlikely]]
-    return {beyondFirst || rounded.NearMidpoint(0) ? Cos(a) : real(real::Exact{}, rounded.Cut[0]),
-            beyondSecond || rounded.NearMidpoint(1) ? Cos(b)
-                                                    : real(real::Exact{}, rounded.Cut[1])};
+    return detail::CosEach(a, b);
   return {real(real::Exact{}, rounded.Cut[0]), real(real::Exact{}, rounded.Cut[1])};
 }
 

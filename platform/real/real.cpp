@@ -75,4 +75,11 @@ real real::QuotientOutside(double q, double n, double d, bool* beyond) {
   return Rounded<detail::MidpointOfQuotient>(q, n, d);
 }
 
+namespace detail {
+
+RealPair ArcTanEach(real a, real b) { return {ArcTan(a), ArcTan(b)}; }
+RealPair CosEach(real a, real b) { return {Cos(a), Cos(b)}; }
+
+}  // namespace detail
+
 }  // namespace platform
