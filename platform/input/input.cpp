@@ -125,7 +125,7 @@ void PushKeys(std::string_view keys) { AppendKeys(State(), keys); }
 
 void NotifyInput() { Announce(State()); }
 
-void IdlePoll(std::uint64_t drawingCounter) {
+bool IdlePoll(std::uint64_t drawingCounter) {
   InputState& s = State();
   const std::uint64_t generation = s.Generation.load(std::memory_order_acquire);
   const bool idle = generation == s.IdleGeneration && drawingCounter == s.IdleDrawingCounter;
@@ -134,11 +134,11 @@ void IdlePoll(std::uint64_t drawingCounter) {
   if (!idle) {
     s.IdleSince.reset();
     s.IdlePolls = 0;
-    return;
+    return false;
   }
   // NOTE: with a poll hook, a test drives the input from the polls themselves; there is nothing
   // to wait for.
-  if (s.HasPollHook.load(std::memory_order_acquire)) return;
+  if (s.HasPollHook.load(std::memory_order_acquire)) return false;
   const auto now = Clock::now();
   if (!s.IdleSince) s.IdleSince = now;
   ++s.IdlePolls;
@@ -149,6 +149,7 @@ void IdlePoll(std::uint64_t drawingCounter) {
   // looks at it before the program sleeps again.
   SleepUntilNew(s, generation, deadline);
   core::ExitIfRequested();
+  return true;
 }
 
 unsigned PointerGeometrySerial() {

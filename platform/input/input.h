@@ -31,8 +31,9 @@ void TerminalKeysAgain();
 // finds something new (input, drawing) returns at once, taking no lock; when polls repeat with
 // nothing drawn and no input, it sleeps until the next input or notice, or until a timer the
 // program needs is due (the clock's next hundredth when it reads the clock, a lone Esc), so a
-// waiting program costs nothing and still sees input at once.
-void IdlePoll(std::uint64_t drawingCounter);
+// waiting program costs nothing and still sees input at once. Whether it slept: only then can
+// input have come since the poll looked.
+bool IdlePoll(std::uint64_t drawingCounter);
 
 // The program's pointer geometry from SetMousePointerGeometry, for the window's mapping of the
 // spot pointed at to a cell. Set is false until the program gives one.

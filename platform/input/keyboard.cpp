@@ -23,8 +23,9 @@ bool KeyPressed() {
   input::PaceStep(display::DrawingOperations);
   PollKeyboard();
   if (input::KeyWaiting()) return true;
-  input::IdlePoll(display::DrawingOperations);
-  input::PumpConsoleKeys();
+  // NOTE: the console is looked at again only after a sleep: a poll that did not sleep follows
+  // the look of PollKeyboard at once, and a key typed since is the next poll's.
+  if (input::IdlePoll(display::DrawingOperations)) input::PumpConsoleKeys();
   return input::KeyWaiting();
 }
 
