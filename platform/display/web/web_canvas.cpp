@@ -123,9 +123,10 @@ class WebCanvas final : public Display {
     web_canvas_hide();
   }
   // NOTE: reading the page's clock costs a call out to JavaScript, a good share of a loop that
-  // polls at every short step (nbody's, some 3 µs at 10 bodies): where kPollsPerClockRead polls
-  // take under a millisecond, the clock is read only at every kPollsPerClockRead-th, which
-  // delays a turn by about a millisecond at most.
+  // polls at every short step (nbody's, some 3 µs at 10 bodies; still 0.3 % of its time at 60
+  // bodies, some 140 µs a step): the clock is read once for each millisecond's polls, as long
+  // as the polls before took (at every poll that takes longer, and at every
+  // kPollsPerClockRead-th at most), which delays a turn by about a millisecond.
   void Poll() override {
     if (input::PointerGeometrySerial() != pointerGeometry_) [[unlikely]] {
       pointerGeometry_ = input::PointerGeometrySerial();
@@ -134,7 +135,9 @@ class WebCanvas final : public Display {
     if (--pollsUntilClockRead_ > 0) return;
     const double now = emscripten_get_now();
     const double perPoll = (now - lastClockRead_) / pollsPerClockRead_;
-    pollsPerClockRead_ = perPoll * kPollsPerClockRead < 1 ? kPollsPerClockRead : 1;
+    pollsPerClockRead_ = perPoll * kPollsPerClockRead < kClockReadMilliseconds
+                             ? kPollsPerClockRead
+                             : std::max(1, static_cast<int>(kClockReadMilliseconds / perPoll));
     pollsUntilClockRead_ = pollsPerClockRead_;
     lastClockRead_ = now;
     if (now - lastTurn_ >= kTurnEveryMilliseconds) GiveTurn(0, false);
@@ -200,6 +203,7 @@ class WebCanvas final : public Display {
   unsigned pointerGeometry_ = 0;  // the pointer geometry the mouse's cell was last worked out by
   double lastTurn_ = 0;
   static constexpr int kPollsPerClockRead = 64;
+  static constexpr double kClockReadMilliseconds = 1;
   int pollsPerClockRead_ = 1;
   int pollsUntilClockRead_ = 1;
   double lastClockRead_ = 0;
