@@ -352,6 +352,7 @@ struct LaneConstants {
   LaneBits MidpointMargin = BothLanes(kMidpointMargin);
   LaneWords DroppedWords = EveryWord(kDroppedBits);
   LaneWords UpperWords = {0, ~0u, 0, ~0u};
+  LaneWords LowerWords = {~0u, 0, ~0u, 0};  // ~UpperWords, which the table cannot fold
   // WebAssembly compares 32-bit words as unsigned in several instructions and as signed in
   // one: x - kLowestHigh, unsigned, reaches kRangeWordSpan exactly when x + RangeShift, signed,
   // passes LastInside.
@@ -402,14 +403,16 @@ inline RoundedLanes RoundLanes(Lanes p) noexcept {
   return {reinterpret_cast<Lanes>(up & c.KeptBits), up};
 }
 
-// Whether any bit of either lane is set.
-// NOTE: WebAssembly has this as one instruction, where taking the two lanes out costs several.
-inline bool AnyBitSet(LaneBits bits) noexcept {
+// Whether any word of the marks is set, where each 32-bit word is all ones or all zeros (as
+// RoundLanesChecked marks them).
+// NOTE: in WebAssembly the top bit of each byte read as one mask: its code generator tests that
+// in two instructions where the test of any bit takes four.
+inline bool AnyWordMarked(LaneBits marks) noexcept {
 #if defined(__wasm_simd128__)
-  return __builtin_wasm_any_true_v128(
-      reinterpret_cast<signed char __attribute__((vector_size(16)))>(bits));
+  return __builtin_wasm_bitmask_i8x16(
+             reinterpret_cast<signed char __attribute__((vector_size(16)))>(marks)) != 0;
 #else
-  return (bits[0] | bits[1]) != 0;
+  return (marks[0] | marks[1]) != 0;
 #endif
 }
 
@@ -435,7 +438,7 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
       reinterpret_cast<LaneWords>((words << 1) - kLowestHigh >= kRangeWordSpan);
 #endif
   const LaneWords halfway = reinterpret_cast<LaneWords>((words & c.DroppedWords) == 0);
-  bad |= reinterpret_cast<LaneBits>((outside & c.UpperWords) | (halfway & ~c.UpperWords));
+  bad |= reinterpret_cast<LaneBits>((outside & c.UpperWords) | (halfway & c.LowerWords));
 #else
   // NOTE: with no vector unit the lanes are worked one after the other anyway: the tests of
   // SurelyWithin, on each lane's bits.
@@ -451,7 +454,7 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
 // do.
 class LaneCheck {
  public:
-  bool Clear() const noexcept { return !detail::AnyBitSet(bad_); }
+  bool Clear() const noexcept { return !detail::AnyWordMarked(bad_); }
 
  private:
   friend class RealLanes;
@@ -585,7 +588,7 @@ inline RealPair BoundedQuotientPair(real n1, real d1, real n2, real d2) {
   const detail::Lanes q = detail::Lanes{n1.value_, n2.value_} / detail::Lanes{d1.value_, d2.value_};
   detail::LaneBits bad = {0, 0};
   const detail::Lanes cut = detail::RoundLanesChecked(q, bad);
-  if (!detail::AnyBitSet(bad)) [[likely]]
+  if (!detail::AnyWordMarked(bad)) [[likely]]
     return {real(real::Exact{}, cut[0]), real(real::Exact{}, cut[1])};
   return {BoundedQuotient(n1, d1), BoundedQuotient(n2, d2)};
 }
