@@ -113,39 +113,61 @@ platform::RealPair PullAccelerations(real r, real massI, real massJ) {
   return {PullAcceleration(r, massI, massJ), PullAcceleration(r, massJ, massI)};
 }
 
-// ApplyShares of a pair's two pulls, on its first body and on its second: along each axis where
-// the two bodies differ, the two changes of velocity in two lanes, where no lane takes a slow
-// way; else the two pulls one by one.
+// ApplyShares of a pair's two pulls, on its first body and on its second, in two lanes: along
+// each axis where the two bodies differ, the two changes of velocity at once. Whether no lane
+// took a slow way; only then are the velocities stored. ThroughTies: the sums of velocity and
+// change also where one lands halfway between two reals.
 // NOTE: the second body's pull is taken negated, so that one operation serves both lanes: the
 // body further along an axis is pulled back and the other forward, and x - (-y) is x + y to the
 // last bit.
-void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
+template <bool ThroughTies>
+bool AppliedInLanes(const MeasuredPair& pair, Body& first, Body& second) {
   const pairs::PairRecord& shares = pair.Shares;
   const platform::RealLanes pulls(pair.Pulls.First, -pair.Pulls.Second);
   platform::LaneCheck check;
+  const auto sum = [&](platform::RealLanes a, platform::RealLanes b) {
+    return ThroughTies ? BoundedSumThroughTies(a, b, check) : BoundedSum(a, b, check);
+  };
+  const auto difference = [&](platform::RealLanes a, platform::RealLanes b) {
+    return ThroughTies ? BoundedDifferenceThroughTies(a, b, check)
+                       : BoundedDifference(a, b, check);
+  };
   platform::RealLanes velX(first.VelX, second.VelX);
   platform::RealLanes velY(first.VelY, second.VelY);
   if (first.PosX != second.PosX) {
     const platform::RealLanes change =
         BoundedProduct(pulls, platform::RealLanes(shares.AlongX, shares.AlongX), check);
-    velX = first.PosX > second.PosX ? BoundedDifference(velX, change, check)
-                                    : BoundedSum(velX, change, check);
+    velX = first.PosX > second.PosX ? difference(velX, change) : sum(velX, change);
   }
   if (first.PosY != second.PosY) {
     const platform::RealLanes change =
         BoundedProduct(pulls, platform::RealLanes(shares.AlongY, shares.AlongY), check);
-    velY = first.PosY > second.PosY ? BoundedDifference(velY, change, check)
-                                    : BoundedSum(velY, change, check);
+    velY = first.PosY > second.PosY ? difference(velY, change) : sum(velY, change);
   }
-  if (check.Clear()) [[likely]] {
-    first.VelX = velX.First();
-    second.VelX = velX.Second();
-    first.VelY = velY.First();
-    second.VelY = velY.Second();
+  if (!check.Clear()) [[unlikely]]
+    return false;
+  first.VelX = velX.First();
+  second.VelX = velX.Second();
+  first.VelY = velY.First();
+  second.VelY = velY.Second();
+  return true;
+}
+
+// The two pulls of a pair where a lane took a slow way: the lanes again through ties, which
+// is nearly always why (a sum of velocity and change exact in double, of like size, lands
+// halfway some 2 % of the time at 10 bodies), else the two pulls one by one.
+// NOTE: out of line, so that the common way's loop keeps its registers.
+[[gnu::cold, gnu::noinline]] void ApplyBothSharesAgain(const MeasuredPair& pair, Body& first,
+                                                       Body& second) {
+  if (AppliedInLanes<true>(pair, first, second)) return;
+  ApplyShares(pair.Pulls.First, first, second, pair.Shares);
+  ApplyShares(pair.Pulls.Second, second, first, pair.Shares);
+}
+
+void ApplyBothShares(const MeasuredPair& pair, Body& first, Body& second) {
+  if (AppliedInLanes<false>(pair, first, second)) [[likely]]
     return;
-  }
-  ApplyShares(pair.Pulls.First, first, second, shares);
-  ApplyShares(pair.Pulls.Second, second, first, shares);
+  ApplyBothSharesAgain(pair, first, second);
 }
 
 }  // namespace

@@ -416,6 +416,21 @@ inline bool AnyWordMarked(LaneBits marks) noexcept {
 #endif
 }
 
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+// All ones in each 32-bit word whose value shifted left by one lies outside the band of
+// SurelyInRange: on the upper word of a lane's bits, whether they surely round to a real within
+// the range.
+inline LaneWords OutsideWords(LaneWords words) noexcept {
+#if defined(__wasm_simd128__)
+  const LaneConstants& c = LaneConstant();
+  return reinterpret_cast<LaneWords>(
+      reinterpret_cast<SignedLaneWords>((words << 1) + c.RangeShift) > c.LastInside);
+#else
+  return reinterpret_cast<LaneWords>((words << 1) - kLowestHigh >= kRangeWordSpan);
+#endif
+}
+#endif
+
 // Each lane rounded as AddHalfUnit does; a lane whose result SurelyWithin would not pass (halfway
 // between two reals, or not surely inside the range) marks its word in `bad`.
 // NOTE: the tests run on 32-bit words, which the vector unit compares: the exponent's on the
@@ -430,20 +445,46 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
   const LaneBits up = reinterpret_cast<LaneBits>(p) + c.HalfDropped;
 #if defined(__SSE2__) || defined(__wasm_simd128__)
   const LaneWords words = reinterpret_cast<LaneWords>(up);
-#if defined(__wasm_simd128__)
-  const LaneWords outside = reinterpret_cast<LaneWords>(
-      reinterpret_cast<SignedLaneWords>((words << 1) + c.RangeShift) > c.LastInside);
-#else
-  const LaneWords outside =
-      reinterpret_cast<LaneWords>((words << 1) - kLowestHigh >= kRangeWordSpan);
-#endif
   const LaneWords halfway = reinterpret_cast<LaneWords>((words & c.DroppedWords) == 0);
-  bad |= reinterpret_cast<LaneBits>((outside & c.UpperWords) | (halfway & c.LowerWords));
+  bad |= reinterpret_cast<LaneBits>((OutsideWords(words) & c.UpperWords) |
+                                    (halfway & c.LowerWords));
 #else
   // NOTE: with no vector unit the lanes are worked one after the other anyway: the tests of
   // SurelyWithin, on each lane's bits.
   bad[0] |= !SurelyWithin({up[0], 0.0});
   bad[1] |= !SurelyWithin({up[1], 0.0});
+#endif
+  return reinterpret_cast<Lanes>(up & c.KeptBits);
+}
+
+// a + b in each lane, rounded as BoundedSum rounds it, a sum halfway between two reals
+// included: to even where the sum is exact in double, else the way its exact error points (as
+// MidpointOfSum resolves it); a lane whose result is not surely inside the range marks its
+// upper word in `bad`.
+// NOTE: for the few chains whose sum landed halfway, as sums of like size do where the double
+// holds them exactly: the error term costs six operations that the common way need not pay.
+inline Lanes RoundSumLanesChecked(Lanes a, Lanes b, LaneBits& bad) noexcept {
+#if defined(__wasm_simd128__)
+  __asm__("" : "+r"(a), "+r"(b));  // as in RoundLanesChecked
+#endif
+  const Lanes s = a + b;
+  const Lanes bPart = s - a;
+  const Lanes aPart = s - bPart;
+  const Lanes error = (a - aPart) + (b - bPart);
+  const LaneConstants& c = LaneConstant();
+  const LaneBits bits = reinterpret_cast<LaneBits>(s);
+  const LaneBits halfway = reinterpret_cast<LaneBits>((bits & c.DroppedBits) == c.HalfDropped);
+  const LaneBits exact = reinterpret_cast<LaneBits>(error == Lanes{0.0, 0.0});
+  const LaneBits evenAlready = reinterpret_cast<LaneBits>((bits & (c.HalfDropped << 1)) == 0);
+  const LaneBits errorTowardsZero =
+      reinterpret_cast<LaneBits>(((reinterpret_cast<LaneBits>(error) ^ bits) & c.SignBit) != 0);
+  const LaneBits down = halfway & ((exact & evenAlready) | (~exact & errorTowardsZero));
+  const LaneBits up = bits + (c.HalfDropped & ~down);
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+  bad |= reinterpret_cast<LaneBits>(OutsideWords(reinterpret_cast<LaneWords>(up)) & c.UpperWords);
+#else
+  bad[0] |= !SurelyInRange(up[0]);
+  bad[1] |= !SurelyInRange(up[1]);
 #endif
   return reinterpret_cast<Lanes>(up & c.KeptBits);
 }
@@ -477,6 +518,15 @@ class RealLanes {
   }
   friend RealLanes BoundedDifference(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
     return RealLanes(detail::RoundLanesChecked(a.lanes_ - b.lanes_, Bad(check)));
+  }
+  // BoundedSum and BoundedDifference whose lanes take no slow way for a sum halfway between two
+  // reals either (RoundSumLanesChecked), for a chain to try again where the plain ones failed.
+  friend RealLanes BoundedSumThroughTies(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundSumLanesChecked(a.lanes_, b.lanes_, Bad(check)));
+  }
+  friend RealLanes BoundedDifferenceThroughTies(RealLanes a, RealLanes b,
+                                                LaneCheck& check) noexcept {
+    return RealLanes(detail::RoundSumLanesChecked(a.lanes_, -b.lanes_, Bad(check)));
   }
   friend RealLanes BoundedProduct(RealLanes a, RealLanes b, LaneCheck& check) noexcept {
     return RealLanes(detail::RoundLanesChecked(a.lanes_ * b.lanes_, Bad(check)));

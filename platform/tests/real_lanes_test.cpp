@@ -134,6 +134,45 @@ TEST(RealLanesTest, OperationsGiveWhatTheBoundedOnesGiveWhileClear) {
   }
 }
 
+// The sums and differences through ties against the Bounded ones: on sums that land halfway
+// between two reals exactly (to even), or in double only (above or below the middle, which the
+// exact error tells), all of which stay in the lanes, and on wild ones wherever the check stays
+// clear; either lane, both signs.
+TEST(RealLanesTest, SumsThroughTiesGiveWhatTheBoundedOnesGive) {
+  WildReals wild;
+  std::mt19937_64 random(5);
+  const real three(3), one(1);
+  int clear = 0;
+  for (int k = 0; k < 100000; ++k) {
+    const double sign = random() % 2 ? -1 : 1;
+    const int exponent = static_cast<int>(random() % 200) - 100;
+    const real a(sign * std::ldexp(1.0 + static_cast<double>(random() >> 25) * 0x1p-39, exponent));
+    const double half = std::ldexp(1.0, exponent - 40);  // half a unit of a's last place
+    const double offsets[] = {half, half * (1 + 0x1p-39), half * (1 - 0x1p-40)};
+    const bool tie = k % 4 != 3;
+    const real b = tie ? real((random() % 2 ? -1 : 1) * offsets[random() % 3]) : wild();
+    const bool difference = random() % 2;
+    const int lane = static_cast<int>(random() % 2);
+    const RealLanes as = lane == 0 ? RealLanes(a, three) : RealLanes(three, a);
+    const RealLanes bs = lane == 0 ? RealLanes(b, one) : RealLanes(one, b);
+    LaneCheck check;
+    const RealLanes result = difference ? BoundedDifferenceThroughTies(as, bs, check)
+                                        : BoundedSumThroughTies(as, bs, check);
+    if (tie) {
+      ASSERT_TRUE(check.Clear()) << a.ToDouble() << (difference ? " - " : " + ") << b.ToDouble();
+    }
+    if (!check.Clear()) continue;
+    ++clear;
+    bool beyond = false;
+    const real single = difference ? BoundedDifference(a, b, beyond) : BoundedSum(a, b, beyond);
+    ASSERT_EQ((lane == 0 ? result.First() : result.Second()).ToDouble(), single.ToDouble())
+        << a.ToDouble() << (difference ? " - " : " + ") << b.ToDouble();
+    ASSERT_EQ((lane == 0 ? result.Second() : result.First()).ToDouble(),
+              (difference ? three - one : three + one).ToDouble());
+  }
+  EXPECT_GT(clear, 75000);
+}
+
 // Each case that needs the slow way clouds the check, in either lane, and stays clouded through
 // the rest of the chain.
 TEST(RealLanesTest, ASlowCaseInEitherLaneCloudsTheChain) {
