@@ -376,10 +376,7 @@ inline const LaneConstants& LaneConstant() noexcept {
 struct RoundedLanes {
   Lanes Cut;
   LaneBits Up;
-  // Whether the lane's value lies within kMidpointMargin of the middle between two reals.
-  bool NearMidpoint(int lane) const noexcept {
-    return NearRealMidpoint(Up[lane] - kHalfDropped);
-  }
+  // Whether either lane's value lies within kMidpointMargin of the middle between two reals.
   bool EitherNearMidpoint() const noexcept {
 #if defined(__wasm_simd128__)
     // NOTE: the margin's test in the vector unit, on the lower 32-bit word of each lane (the
@@ -462,7 +459,8 @@ inline Lanes RoundLanesChecked(Lanes p, LaneBits& bad) noexcept {
 // MidpointOfSum resolves it); a lane whose result is not surely inside the range marks its
 // upper word in `bad`.
 // NOTE: for the few chains whose sum landed halfway, as sums of like size do where the double
-// holds them exactly: the error term costs six operations that the common way need not pay.
+// holds them exactly: the exact error and the choice of way cost some fifteen operations more
+// than RoundLanesChecked, which the common way need not pay.
 inline Lanes RoundSumLanesChecked(Lanes a, Lanes b, LaneBits& bad) noexcept {
 #if defined(__wasm_simd128__)
   __asm__("" : "+r"(a), "+r"(b));  // as in RoundLanesChecked

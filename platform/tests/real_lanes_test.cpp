@@ -76,7 +76,8 @@ TEST(RealLanesTest, EitherLaneNearAMiddleIsSeen) {
       const detail::Lanes value = {detail::DoubleOf(0x3FF0000000000000 | first),
                                    detail::DoubleOf(0x3FE0000000000000 | second)};
       const detail::RoundedLanes rounded = detail::RoundLanes(value);
-      const bool either = rounded.NearMidpoint(0) || rounded.NearMidpoint(1);
+      const bool either = detail::NearRealMidpoint(rounded.Up[0] - detail::kHalfDropped) ||
+                          detail::NearRealMidpoint(rounded.Up[1] - detail::kHalfDropped);
       ASSERT_EQ(rounded.EitherNearMidpoint(), either) << std::hex << first << " " << second;
       seen += either;
     }
